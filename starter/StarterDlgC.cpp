@@ -296,9 +296,21 @@ bool StarterDlgC::openWindow()
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strcmp(asked, driver) == 0)) {
+        // A display named but not answering (its X server stopped) is told
+        // as that, not as one never set.
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        std::string named;
+        if (display && *display)
+            named = std::string("DISPLAY ") + display;
+        if (wayland && *wayland)
+            named += (named.empty() ? "WAYLAND_DISPLAY " : " nor WAYLAND_DISPLAY ") + std::string(wayland);
+        const std::string what = named.empty() ? "DISPLAY is not set"
+                                               : "no display server answers at " + named;
         std::fprintf(stderr,
-                     "Orla_Starter: no display to open the window on (DISPLAY is not set); run with --headless, "
-                     "or under a virtual X server: xvfb-run -a scripts/run\n");
+                     "Orla_Starter: no display to open the window on (%s); run with --headless, "
+                     "or under a virtual X server: xvfb-run -a scripts/run\n",
+                     what.c_str());
         sdl()->SDL_Quit();
         return false;
     }

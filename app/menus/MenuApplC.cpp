@@ -29,6 +29,7 @@
 #include "app/services/DateTimeTexts.h"
 #include "app/services/FWWrongDlgC.h"
 #include "app/services/FaultShutDownDlgC.h"
+#include "app/services/RestoreStoppedDlgC.h"
 #include "app/services/IndividualMsgBoxC.h"
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/RTCWrongDlgC.h"
@@ -286,6 +287,9 @@ bool MenuApplC::run()
     // A current job whose file could not be opened: told once, since another
     // job is current afterwards.
     replaceUnopenableCurrentJob();
+    // A restore whose switch a start discarded (its copies not as staged):
+    // the instrument kept its files, told once.
+    RestoreStoppedDlgC::showDiscarded();
     // 9. Service.
     if (devGetStatusOr(MENUAPPL_STATUS_SERVICE_OFF, 0) == 0 && flags.serviceDone == 0)
     {

@@ -23,6 +23,7 @@ const MsgBoxRowT DAMMSGBOXTABLE_ROWS[] = {
     {7095, 7096, {7097, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {7760, 7762, {7763, 7764, 2, 2}, 0, MsgBoxRowT::BEEP_NONE, {7761, 2, 2, 2, 2}},
     {14850, 14852, {14853, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {14851, 2, 2, 2, 2}},
+    {14860, 14861, {14903, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {14862, 14863, 2, 2, 2}},
     {14870, 14871, {14872, 14873, 14874, 14878}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {14875, 14876, {14877, 2, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},
     {14880, 14881, {14882, 14883, 2, 2}, 0, MsgBoxRowT::BEEP_ALARM, {2, 2, 2, 2, 2}},

@@ -1,5 +1,8 @@
 #include "app/storage/RestoreStaging.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "app/framework/DevFacade.h"
@@ -12,6 +15,8 @@
 namespace
 {
 restorestaging::SettingsApplierT s_applier = nullptr;
+// What the last discarded switch found, until the user is told.
+restorestaging::DiscardNoteT s_discardNote;
 
 constexpr const char16_t* STAGES[] = {u"DB", u"Formats", u"System"};
 
@@ -43,8 +48,9 @@ std::vector<std::u16string> filesIn(const std::u16string& folder, const std::u16
 std::vector<std::u16string> stagePatterns(const std::u16string& stage)
 {
     if (stage == u"DB")
-        // A journal beside a job file belongs to that file only: it goes with it.
-        return {u"job-*-??.db", u"job-*-??.db-journal"};
+        // A journal, write-ahead log or its index beside a job file belongs
+        // to that file only: it goes with it.
+        return {u"job-*-??.db", u"job-*-??.db-journal", u"job-*-??.db-wal", u"job-*-??.db-shm"};
     if (stage == u"Formats")
         return {u"*"};
     return {u"*.lay"};
@@ -59,27 +65,95 @@ void moveAll(const std::u16string& from, const std::u16string& to)
                               plat::wideToAnsi(name).c_str());
 }
 
-// Through a descriptor that only reads: a copy that kept a read-only
-// source's mode is synced as well.
-bool syncFile(const std::u16string& path)
+// What identifies a staged copy: its size and a checksum of its bytes
+// (64-bit FNV-1a), so a copy cut or changed after the mark is told apart.
+struct IdentityT
+{
+    std::uint64_t size = 0;
+    std::uint64_t sum = 0;
+    bool operator==(const IdentityT& other) const { return size == other.size && sum == other.sum; }
+};
+
+// Reads the file through once: false when it cannot be read. With sync its
+// bytes are on the medium as well, through a descriptor that only reads (a
+// copy that kept a read-only source's mode is synced too).
+bool identify(const std::u16string& path, IdentityT& identity, bool sync)
 {
     plat::FileC file;
     if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok)
         return false;
-    const bool synced = file.flush(true) == plat::Rc::Ok;
-    return file.close() == plat::Rc::Ok && synced;
+    identity = IdentityT();
+    identity.sum = 0xcbf29ce484222325ull;
+    unsigned char buffer[65536];
+    bool ok = true;
+    for (;;)
+    {
+        std::size_t got = 0;
+        if (file.read(buffer, sizeof buffer, got) != plat::Rc::Ok)
+        {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        identity.size += got;
+        for (std::size_t i = 0; i < got; ++i)
+            identity.sum = (identity.sum ^ buffer[i]) * 0x100000001b3ull;
+    }
+    if (ok && sync)
+        ok = file.flush(true) == plat::Rc::Ok;
+    return file.close() == plat::Rc::Ok && ok;
 }
 
-// The mark's text, UTF-8: "files" (the mark lists what was staged), a line
-// "stage <name>\t<kept file>" per stage, a line "file <stage>\t<name>" per
-// staged copy, "settings <set file>" when a set was staged, then "end". A
-// mark of an earlier version has no "files" and no file lines.
+std::string identityText(const IdentityT& identity)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%llu\t%016llx", static_cast<unsigned long long>(identity.size),
+                  static_cast<unsigned long long>(identity.sum));
+    return text;
+}
+
+// "<size>\t<sum>\t<rest>": false when the line does not begin so.
+bool readIdentity(const std::string& line, IdentityT& identity, std::string& rest)
+{
+    const std::size_t first = line.find('\t');
+    const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+    if (second == std::string::npos || second + 1 >= line.size())
+        return false;
+    const std::string size = line.substr(0, first);
+    const std::string sum = line.substr(first + 1, second - first - 1);
+    if (size.empty() || size.size() > 19 || size.find_first_not_of("0123456789") != std::string::npos ||
+        sum.size() != 16 || sum.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    identity.size = std::stoull(size);
+    identity.sum = std::stoull(sum, nullptr, 16);
+    rest = line.substr(second + 1);
+    return true;
+}
+
+// One copy the mark names; identified in a mark of this version.
+struct ListedT
+{
+    std::u16string stage;
+    std::u16string name;
+    IdentityT identity;
+};
+
+// The mark's text, UTF-8. This version's: "copies", a line
+// "stage <name>\t<kept file>" per stage, a line
+// "copy <stage>\t<size>\t<sum>\t<name>" per staged copy,
+// "settings <size>\t<sum>\t<set file>" when a set was staged, then "end".
+// The previous version's began "files", named each copy by
+// "file <stage>\t<name>" and the set by "settings <set file>"; an earlier
+// one named no copies.
 struct MarkT
 {
     std::vector<restorestaging::SwitchStageT> stages;
-    std::vector<std::pair<std::u16string, std::u16string>> files;
+    std::vector<ListedT> files;
     std::u16string setFile;
+    IdentityT setIdentity;
     bool listed = false;
+    bool identified = false;
 };
 
 bool knownStage(const std::u16string& stage)
@@ -119,20 +193,33 @@ bool readMark(MarkT& mark)
                 return false;
             mark.stages.push_back(stage);
         }
-        else if (line.rfind("file ", 0) == 0)
+        else if (line.rfind("file ", 0) == 0 || line.rfind("copy ", 0) == 0)
         {
+            const bool identified = line[0] == 'c';
+            if (identified != mark.identified)
+                return false;
             const std::size_t tab = line.find('\t');
             if (tab == std::string::npos || tab + 1 >= line.size())
                 return false;
-            const std::u16string stage = plat::utf8ToUtf16(line.substr(5, tab - 5));
-            if (!knownStage(stage))
+            ListedT listed{plat::utf8ToUtf16(line.substr(5, tab - 5)), u"", IdentityT()};
+            std::string name = line.substr(tab + 1);
+            if (!knownStage(listed.stage) || (identified && !readIdentity(line.substr(tab + 1), listed.identity, name)))
                 return false;
-            mark.files.emplace_back(stage, plat::utf8ToUtf16(line.substr(tab + 1)));
+            listed.name = plat::utf8ToUtf16(name);
+            mark.files.push_back(listed);
         }
-        else if (line == "files")
+        else if (line == "files" || line == "copies")
+        {
             mark.listed = true;
+            mark.identified = line == "copies";
+        }
         else if (line.rfind("settings ", 0) == 0)
-            mark.setFile = plat::utf8ToUtf16(line.substr(9));
+        {
+            std::string name = line.substr(9);
+            if (mark.identified && !readIdentity(line.substr(9), mark.setIdentity, name))
+                return false;
+            mark.setFile = plat::utf8ToUtf16(name);
+        }
         else if (line != "end")
             return false;
     }
@@ -149,26 +236,83 @@ bool movingInBegun(const MarkT& mark)
     return false;
 }
 
-// Everything the mark commits to is there: each stage's staging folder, each
-// copy it names (in the staging, or already in the instrument's folder once
-// the stage moves in) and the set. A mark of an earlier version names no
-// copies: its stages' folders must be there.
+bool listedIn(const MarkT& mark, const std::u16string& stage, const std::u16string& name)
+{
+    for (const ListedT& listed : mark.files)
+        if (listed.stage == stage && listed.name == name)
+            return true;
+    return false;
+}
+
+// Notes the first thing that does not match: false.
+bool noteDiscard(const std::u16string& file, restorestaging::DiscardCauseT cause)
+{
+    s_discardNote = {file, cause};
+    plat::debugOutput(__FILE__, "RestoreStaging", "restore switch: %s %s", plat::utf16ToUtf8(file).c_str(),
+                      cause == restorestaging::DiscardCauseT::Missing   ? "is missing"
+                      : cause == restorestaging::DiscardCauseT::Changed ? "changed since the mark"
+                                                                        : "is not listed in the mark");
+    return false;
+}
+
+// A mark of this version: the staging is exactly what the mark lists, each
+// copy with its size and checksum, and the set too. Checked before the
+// first move, when every copy is still in the staging.
+bool stagingMatches(const MarkT& mark)
+{
+    const std::u16string root = restorestaging::stagingRoot();
+    for (const ListedT& listed : mark.files)
+    {
+        IdentityT now;
+        if (!plat::fileExists(root + u"\\" + listed.stage + u"\\" + listed.name))
+            return noteDiscard(listed.name, restorestaging::DiscardCauseT::Missing);
+        if (!identify(root + u"\\" + listed.stage + u"\\" + listed.name, now, false) || !(now == listed.identity))
+            return noteDiscard(listed.name, restorestaging::DiscardCauseT::Changed);
+    }
+    for (const restorestaging::SwitchStageT& stage : mark.stages)
+    {
+        if (!plat::isDirectory(root + u"\\" + stage.stage))
+            return noteDiscard(stage.stage, restorestaging::DiscardCauseT::Missing);
+        for (const std::u16string& name : filesIn(root + u"\\" + stage.stage))
+            if (!listedIn(mark, stage.stage, name))
+                return noteDiscard(name, restorestaging::DiscardCauseT::Unlisted);
+    }
+    if (mark.setFile.empty())
+        return true;
+    IdentityT now;
+    const std::u16string set = restorestaging::settingsFolder() + u"\\" + mark.setFile;
+    if (!plat::fileExists(set))
+        return noteDiscard(mark.setFile, restorestaging::DiscardCauseT::Missing);
+    if (!identify(set, now, false) || !(now == mark.setIdentity))
+        return noteDiscard(mark.setFile, restorestaging::DiscardCauseT::Changed);
+    return true;
+}
+
+// Everything a mark of an earlier version commits to is there, by name as
+// that version checked it: each stage's staging folder, each copy it names
+// (in the staging, or already in the instrument's folder once the stage
+// moves in) and the set. The earliest marks name no copies: their stages'
+// folders must be there.
 bool stagingWhole(const MarkT& mark)
 {
+    if (mark.identified)
+        return stagingMatches(mark);
     const std::u16string root = restorestaging::stagingRoot();
     for (const restorestaging::SwitchStageT& stage : mark.stages)
         if (!plat::isDirectory(restorestaging::movingInMark(stage.stage)) &&
             !plat::isDirectory(root + u"\\" + stage.stage))
-            return false;
-    for (const auto& [stage, name] : mark.files)
+            return noteDiscard(stage.stage, restorestaging::DiscardCauseT::Missing);
+    for (const ListedT& listed : mark.files)
     {
-        if (plat::fileExists(root + u"\\" + stage + u"\\" + name))
+        if (plat::fileExists(root + u"\\" + listed.stage + u"\\" + listed.name))
             continue;
-        if (!plat::isDirectory(restorestaging::movingInMark(stage)) ||
-            !plat::fileExists(restorestaging::stageTarget(stage) + u"\\" + name))
-            return false;
+        if (!plat::isDirectory(restorestaging::movingInMark(listed.stage)) ||
+            !plat::fileExists(restorestaging::stageTarget(listed.stage) + u"\\" + listed.name))
+            return noteDiscard(listed.name, restorestaging::DiscardCauseT::Missing);
     }
-    return mark.setFile.empty() || plat::fileExists(restorestaging::settingsFolder() + u"\\" + mark.setFile);
+    if (!mark.setFile.empty() && !plat::fileExists(restorestaging::settingsFolder() + u"\\" + mark.setFile))
+        return noteDiscard(mark.setFile, restorestaging::DiscardCauseT::Missing);
+    return true;
 }
 
 // Without the mark the instrument holds its own data: files going aside
@@ -216,9 +360,29 @@ private:
     int m_steps;
 };
 
+// A journal, write-ahead log or its index left beside a job file's name
+// (by a version whose switch did not put them aside) goes aside before the
+// copy of that name moves in: SQLite would replay it into the copy.
+bool putAsideSidecars(const std::u16string& target, const std::u16string& aside, const std::u16string& name,
+                      BudgetT& budget)
+{
+    for (const char16_t* suffix : {u"-journal", u"-wal", u"-shm"})
+    {
+        if (!plat::fileExists(target + u"\\" + name + suffix))
+            continue;
+        if (!budget.take())
+            return false;
+        if (plat::createDirectoryTree(aside) != plat::Rc::Ok ||
+            plat::moveFile(target + u"\\" + name + suffix, aside + u"\\" + name + suffix, true) != plat::Rc::Ok)
+            return false;
+    }
+    return true;
+}
+
 // Puts the instrument's files of the stage aside (once) and moves the
-// staged copies in: false when cut or a move failed.
-bool switchStage(const restorestaging::SwitchStageT& stage, BudgetT& budget)
+// staged copies in (a mark of this version: the copies it lists only):
+// false when cut or a move failed.
+bool switchStage(const MarkT& mark, const restorestaging::SwitchStageT& stage, BudgetT& budget)
 {
     const std::u16string root = restorestaging::stagingRoot();
     const std::u16string staging = root + u"\\" + stage.stage;
@@ -248,6 +412,10 @@ bool switchStage(const restorestaging::SwitchStageT& stage, BudgetT& budget)
     }
     for (const std::u16string& name : filesIn(staging))
     {
+        if (mark.identified && !listedIn(mark, stage.stage, name))
+            continue;
+        if (stage.stage == u"DB" && !putAsideSidecars(target, aside, name, budget))
+            return false;
         if (!budget.take())
             return false;
         if (plat::moveFile(staging + u"\\" + name, target + u"\\" + name, true) != plat::Rc::Ok)
@@ -297,23 +465,27 @@ bool markSwitch(const std::vector<SwitchStageT>& stages, const std::u16string& s
 {
     // What the mark commits to is on the medium before the mark is, and
     // the mark names it: a start checks it is all there before it moves.
-    std::string text = "files\n";
+    std::string text = "copies\n";
     for (const SwitchStageT& stage : stages)
         text += "stage " + plat::utf16ToUtf8(stage.stage) + "\t" + plat::utf16ToUtf8(stage.keep) + "\n";
+    IdentityT identity;
     for (const SwitchStageT& stage : stages)
         for (const std::u16string& name : filesIn(stagingRoot() + u"\\" + stage.stage))
         {
             // A name a line of the mark cannot hold is never committed to.
             if (name.find_first_of(u"\r\n") != std::u16string::npos)
                 return false;
-            if (!syncFile(stagingRoot() + u"\\" + stage.stage + u"\\" + name))
+            if (!identify(stagingRoot() + u"\\" + stage.stage + u"\\" + name, identity, true))
                 return false;
-            text += "file " + plat::utf16ToUtf8(stage.stage) + "\t" + plat::utf16ToUtf8(name) + "\n";
+            text += "copy " + plat::utf16ToUtf8(stage.stage) + "\t" + identityText(identity) + "\t" +
+                    plat::utf16ToUtf8(name) + "\n";
         }
-    if (!setFile.empty() && !syncFile(settingsFolder() + u"\\" + setFile))
-        return false;
     if (!setFile.empty())
-        text += "settings " + plat::utf16ToUtf8(setFile) + "\n";
+    {
+        if (!identify(settingsFolder() + u"\\" + setFile, identity, true))
+            return false;
+        text += "settings " + identityText(identity) + "\t" + plat::utf16ToUtf8(setFile) + "\n";
+    }
     text += "end\n";
     const std::u16string written = switchMark() + u".new";
     plat::FileC file;
@@ -349,7 +521,7 @@ SwitchResultT completeSwitch(int renamesBeforeCut)
     }
     BudgetT budget(renamesBeforeCut);
     for (const SwitchStageT& stage : mark.stages)
-        if (!switchStage(stage, budget))
+        if (!switchStage(mark, stage, budget))
         {
             plat::debugOutput(__FILE__, "RestoreStaging", "restore switch: stage %s not completed",
                               plat::wideToAnsi(stage.stage).c_str());
@@ -379,6 +551,15 @@ SwitchResultT completeSwitch(int renamesBeforeCut)
     plat::deleteFile(switchMark());
     plat::removeDirectoryTree(stagingRoot());
     return settingsApplied ? SwitchResultT::Completed : SwitchResultT::SettingsNotWhole;
+}
+
+bool takeDiscardNote(DiscardNoteT& note)
+{
+    if (s_discardNote.cause == DiscardCauseT::None)
+        return false;
+    note = s_discardNote;
+    s_discardNote = DiscardNoteT();
+    return true;
 }
 
 void recoverInterrupted()

@@ -14,8 +14,9 @@
 // aside, moves the copies in (each a rename), applies the set and saves the
 // pools; last it removes the folders aside, the mark, then the rest.
 // A start that finds the mark completes the switch (every step may run
-// again) when what it names is all staged, else discards it; one that finds
-// staging without the mark discards the staging.
+// again) when the staging is what the mark lists (each copy by its size and
+// checksum, no other file), else discards it; one that finds staging
+// without the mark discards the staging.
 namespace restorestaging
 {
 // One stage the switch replaces files of: the instrument file named keep
@@ -43,8 +44,9 @@ std::u16string switchMark();
 std::u16string settingsFolder();
 
 // Writes the switch mark naming the stages, every staged copy and the
-// staged set's file name (empty: none), the staged copies synced before it:
-// false when it could not be written (nothing switched then).
+// staged set's file name (empty: none), each copy and the set with its
+// size and checksum, the staged copies synced before it: false when it
+// could not be written (nothing switched then).
 bool markSwitch(const std::vector<SwitchStageT>& stages, const std::u16string& setFile);
 // How a switch ended: done; done with a line of the set not applied;
 // stopped by a move that failed or a mark that cannot be read (the mark
@@ -58,11 +60,30 @@ enum class SwitchResultT
     Discarded,
 };
 // Completes the switch the mark names; every step may have run before.
-// Before the first move it checks that every copy the mark names is staged
-// (a mark of an earlier version: every stage's folder) and discards the
-// switch when not. renamesBeforeCut >= 0 stops it after that many steps as
+// Before the first move it checks that the staging is what the mark lists
+// (each copy by size and checksum, no file it does not list; a mark of an
+// earlier version by names as that version did, the earliest by the
+// stages' folders) and discards the switch when not. renamesBeforeCut >= 0 stops it after that many steps as
 // a power cut would (tests).
 SwitchResultT completeSwitch(int renamesBeforeCut = -1);
+// Why a switch was discarded: the copy (or stage folder) the mark names
+// is missing, a copy differs from what the mark holds of it, or a file of
+// the staging is not in the mark.
+enum class DiscardCauseT
+{
+    None,
+    Missing,
+    Changed,
+    Unlisted,
+};
+struct DiscardNoteT
+{
+    std::u16string file;
+    DiscardCauseT cause = DiscardCauseT::None;
+};
+// The last discarded switch's first file that did not match, taken once:
+// the user is told (a start's discard has no dialog of its own).
+bool takeDiscardNote(DiscardNoteT& note);
 // A start's look at the staging folder: with the mark the switch is
 // completed, without it the staging is discarded (files an earlier version
 // left aside without the switch mark come back). Run at the start before

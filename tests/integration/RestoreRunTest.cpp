@@ -6,6 +6,8 @@
 #include "RestoreRun.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -77,6 +79,94 @@ TEST_F(RestoreRun, ABackupThatHoldsNothingChangesNothingAndSaysSo)
         EXPECT_EQ(files("Internal Memory/System", ".lay"), seed.languages);
         EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp")));
         expectGolden("14900.png", "restore_14900_nothing");
+    }
+}
+
+// A restore stopped by a damaged file (the backup's German language file
+// cut short) changes nothing of the instrument and names the file and the
+// cause in box 14860, then the main menu.
+TEST_F(RestoreRun, ARestoreStoppedByADamagedFileNamesItAndChangesNothing)
+{
+    seedRoundTrip();
+    const SeedT seed = seeded();
+    ASSERT_NE(seed.languages.find("Korvex_Deutsch.lay"), seed.languages.end());
+    makeBackupTree(seed);
+    const std::string deutsch = seed.languages.at("Korvex_Deutsch.lay");
+    writeFiles("Hard Disk/Backup", {{"Korvex_Deutsch.lay", deutsch.substr(0, deutsch.size() / 2)}});
+    fs::remove(host("Internal Memory/DB/" + seed.jobs.rbegin()->first));
+    const FilesT before = files("Internal Memory/DB", ".db");
+    starterframes::forgetAbnormalShutdown(root.root());
+    const std::string out = run(std::string(starterframes::PASS_LEVEL) + "message 23\nwaitdialog 14860\n" +
+                                shot("14860.png") + "key f4\nwaitdialog " +
+                                std::to_string(starterframes::MAIN_MENU) + "\nquit\n");
+    EXPECT_NE(out.find("Restore run ended: state 4, restored 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("restore: stopped at the file Korvex_Deutsch.lay: Damaged language file"), std::string::npos)
+        << out;
+    EXPECT_EQ(files("Internal Memory/DB", ".db"), before) << "the job files, byte for byte";
+    EXPECT_EQ(files("Internal Memory/Formats"), seed.formats);
+    EXPECT_EQ(files("Internal Memory/System", ".lay"), seed.languages);
+    EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp")));
+    expectGolden("14860.png", "restore_14860_stopped");
+}
+
+// 64-bit FNV-1a of the bytes, as the switch mark holds it.
+std::string markSum(const std::string& bytes)
+{
+    std::uint64_t sum = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes)
+        sum = (sum ^ c) * 0x100000001b3ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sum));
+    return text;
+}
+
+// A restore cut by a power cut after its switch mark, its staged job copies
+// as the mark lists them (size and checksum): the next start completes it.
+// A copy cut after the mark: the start discards the staging, the
+// instrument keeps its jobs, and box 14860 names the copy, then the main
+// menu.
+TEST_F(RestoreRun, ASwitchMarkWhoseCopyWasCutIsDiscardedAtTheStartAndSaysSo)
+{
+    seedRoundTrip();
+    const SeedT seed = seeded();
+    ASSERT_EQ(jobsOf(seed.jobs).size(), 3u);
+    // The restore staged the first job only.
+    const std::string first = jobsOf(seed.jobs).front();
+    FilesT staged;
+    for (const auto& [name, bytes] : seed.jobs)
+        if (name.rfind(first + "-", 0) == 0)
+            staged[name] = bytes;
+    ASSERT_FALSE(staged.empty());
+    std::string mark = "copies\nstage DB\t\n";
+    for (const auto& [name, bytes] : staged)
+        mark += "copy DB\t" + std::to_string(bytes.size()) + "\t" + markSum(bytes) + "\t" + name + "\n";
+    mark += "end\n";
+    struct CaseT
+    {
+        const char* what;
+        bool cut;
+        FilesT jobs;
+    } const cases[] = {{"whole", false, staged}, {"a copy cut", true, seed.jobs}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(host("Internal Memory/DB"));
+        writeFiles("Internal Memory/DB", seed.jobs);
+        writeFiles("Internal Memory/Restore.tmp/DB", staged);
+        writeFiles("Internal Memory/Restore.tmp", {{"Switch", mark}});
+        if (c.cut)
+            fs::resize_file(host("Internal Memory/Restore.tmp/DB/" + staged.begin()->first),
+                            staged.begin()->second.size() / 2);
+        starterframes::forgetAbnormalShutdown(root.root());
+        const std::string box = c.cut ? "waitdialog 14860\n" + shot("start.png") + "key f4\n" : "";
+        // The box comes before the start's first dialog.
+        const std::string out = run(box + starterframes::PASS_LEVEL + "quit\n");
+        EXPECT_EQ(files("Internal Memory/DB", ".db"), c.jobs) << "the job files, byte for byte";
+        EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp")));
+        // A wait that fails ends the run with a failure (run checks it).
+        (void)out;
+        if (c.cut)
+            expectGolden("start.png", "restore_14860_discarded");
     }
 }
 } // namespace restorerun

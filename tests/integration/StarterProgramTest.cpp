@@ -198,7 +198,7 @@ TEST_F(StarterProgram, ScriptAndCommandLineMistakesAreNamedWithTheirExitCode)
         {{"--headless", "--script"}, 2, {"--script needs a value", "usage:"}},
         {{"--headless=yes"}, 2, {"--headless takes no value"}},
         // Without a display the window is refused, not opened unseen.
-        {{}, 1, {"no display", "--headless", "xvfb-run"}},
+        {{}, 1, {"no display", "DISPLAY is not set", "--headless", "xvfb-run"}},
     };
     for (const CaseT& c : cases) {
         std::vector<std::string> args = {"--root", root.root()};
@@ -209,6 +209,20 @@ TEST_F(StarterProgram, ScriptAndCommandLineMistakesAreNamedWithTheirExitCode)
             << args.back() << "\n" << out;
         for (const std::string& text : c.says)
             EXPECT_NE(out.find(text), std::string::npos) << args.back() << " lacks: " << text << "\n" << out;
+    }
+    {
+        // A display named whose X server has gone (none runs at :217): told
+        // as that, not as one never set. (SDL's D-Bus use leaks on the way.)
+        std::string out;
+        EXPECT_EQ(runTool(STARTER, {"--root", root.root()},
+                          {"DISPLAY=:217", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "LSAN_OPTIONS=detect_leaks=0"},
+                          file("gone.txt"), &out),
+                  1)
+            << out;
+        EXPECT_NE(out.find("no display to open the window on (no display server answers at DISPLAY :217)"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("DISPLAY is not set"), std::string::npos) << out;
     }
     EXPECT_FALSE(fs::exists(file("late.png"))) << "the script stopped at the wait";
     EXPECT_FALSE(fs::exists(file("settle.png"))) << "the script stopped at the wait";

@@ -61,6 +61,12 @@ void DamTransferDoneDlgC::showCurrentJob(const char* job)
     line.append(name);
 }
 
+void DamTransferDoneDlgC::showSecondNote(const FixStringT& second)
+{
+    if (!second.isEmpty())
+        setFieldText(1, second);
+}
+
 void DamTransferDoneDlgC::showNotes(const FixStringT& third, const FixStringT& fourth)
 {
     if (!third.isEmpty())

@@ -22,4 +22,7 @@ public:
     // Lines 14934 and 14928 given (a restore's notes: what it left out); an
     // empty text leaves its line as it is.
     void showNotes(const FixStringT& third, const FixStringT& fourth);
+    // Line 14937 given (a restore's note beside the name); an empty text
+    // leaves it as it is.
+    void showSecondNote(const FixStringT& second);
 };

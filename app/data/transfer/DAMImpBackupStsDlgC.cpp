@@ -82,7 +82,8 @@ DAMImpBackupStsDlgC::DAMImpBackupStsDlgC(bool systemRequested)
     : ImportStatusDlgC(DIALOG_ID, nullptr), m_systemRequested(systemRequested), m_stepPending{true, true, true, true, true},
       m_restored(false), m_restartNeeded(false), m_storageClosed(false), m_memoryBoxShown(false),
       m_withDatabases(false), m_switchPending(true), m_withDeviceConfig(false), m_settingsNotWhole(false),
-      m_bytesTotal(0), m_bytesCopied(0)
+      m_deviceConfigRefused(false), m_stopCause(RestoreStoppedDlgC::CAUSE_UNREADABLE), m_bytesTotal(0),
+      m_bytesCopied(0)
 {
     m_text1.loadText(BACKUP_TEXT);
     m_text2.assignNarrow("");
@@ -118,7 +119,23 @@ std::u16string DAMImpBackupStsDlgC::deviceConfigName()
 
 LanguageFileStateT DAMImpBackupStsDlgC::languageState(const std::u16string& path)
 {
-    return checkLanguageFile(plat::wideToAnsi(path).c_str());
+    // By its real name: an 8-bit path would turn the characters outside the
+    // code page into '?' and find no file.
+    std::FILE* file = plat::openReadStream(path);
+    if (file == nullptr)
+        return LANGUAGE_FILE_DAMAGED;
+    std::vector<std::uint8_t> image;
+    std::uint8_t buffer[65536];
+    for (std::size_t got = 0; image.size() <= MAX_LANGUAGE_FILE_SIZE &&
+                              (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        image.insert(image.end(), buffer, buffer + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    // Empty, unreadable or larger than any language file: damaged, as the
+    // language manager takes it.
+    if (failed || image.empty() || image.size() > MAX_LANGUAGE_FILE_SIZE)
+        return LANGUAGE_FILE_DAMAGED;
+    return checkLanguageImage(image.data(), static_cast<std::uint32_t>(image.size()));
 }
 
 // ---- the storage ---------------------------------------------------------------------
@@ -179,13 +196,43 @@ void DAMImpBackupStsDlgC::prepare(StageT& stage, const std::u16string& source, c
     }
 }
 
+void DAMImpBackupStsDlgC::stopAt(const std::u16string& name, RestoreStoppedDlgC::CauseT cause)
+{
+    setState(STATE_UNREADABLE);
+    m_stopFile = name;
+    m_stopCause = cause;
+    FixStringT text;
+    text.loadText(cause);
+    char why[128] = {};
+    text.toNarrow(why, sizeof why);
+    plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "restore: stopped at the file %s: %s",
+                      plat::utf16ToUtf8(RestoreStoppedDlgC::shownName(name)).c_str(), why);
+}
+
+void DAMImpBackupStsDlgC::copyFailed(const std::u16string& name, plat::Rc rc)
+{
+    // A copy cut short by the stick's removal is reported as that.
+    if (stickAbsent())
+        setState(STATE_STICK_GONE);
+    else if (rc == plat::Rc::DiskFull)
+        setState(STATE_STORAGE_FULL);
+    else
+        stopAt(name, RestoreStoppedDlgC::CAUSE_UNREADABLE);
+}
+
 bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
 {
     if (stage.next >= stage.names.size())
         return false;
     const std::u16string name = stage.names[stage.next++];
-    m_text2.assignWide(name.c_str());
+    m_text2.assignWide(RestoreStoppedDlgC::shownName(name).c_str());
     refreshLines();
+    // The switch's mark holds one name a line: such a name is never staged.
+    if (name.find_first_of(u"\r\n") != std::u16string::npos)
+    {
+        stopAt(name, RestoreStoppedDlgC::CAUSE_LINE_BREAK);
+        return false;
+    }
     const std::u16string from = stage.source + u"\\" + name;
     const std::u16string to = stage.staging + u"\\" + name;
     plat::Rc rc = plat::copyFile(from, to, false);
@@ -195,10 +242,7 @@ bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
         rc = plat::setAttributes(to, 0);
     if (rc != plat::Rc::Ok)
     {
-        // A copy cut short by the stick's removal is reported as that.
-        setState(stickAbsent()                ? STATE_STICK_GONE
-                 : rc == plat::Rc::DiskFull ? STATE_STORAGE_FULL
-                                            : STATE_UNREADABLE);
+        copyFailed(name, rc);
         return false;
     }
     if (step == STEP_DATABASES)
@@ -207,7 +251,7 @@ bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
         std::string host;
         if (plat::mapPath(to, host) != plat::Rc::Ok || !ISDatabaseC::checkJobFile(host))
         {
-            setState(STATE_UNREADABLE);
+            stopAt(name, RestoreStoppedDlgC::CAUSE_JOB_DAMAGED);
             return false;
         }
         std::uint64_t size = 0;
@@ -221,9 +265,7 @@ bool DAMImpBackupStsDlgC::copyNext(StageT& stage, StepT step)
         // of another kind is left out and named in the result.
         if (state == LANGUAGE_FILE_DAMAGED)
         {
-            plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "restore: the language file %s is damaged",
-                              plat::wideToAnsi(name).c_str());
-            setState(STATE_UNREADABLE);
+            stopAt(name, RestoreStoppedDlgC::CAUSE_LANGUAGE_DAMAGED);
             return false;
         }
         if (state != LANGUAGE_FILE_WHOLE)
@@ -281,9 +323,7 @@ void DAMImpBackupStsDlgC::configSetStep()
             rc = plat::copyFile(path, staged, false);
         if (rc != plat::Rc::Ok)
         {
-            setState(stickAbsent()                ? STATE_STICK_GONE
-                     : rc == plat::Rc::DiskFull ? STATE_STORAGE_FULL
-                                                : STATE_UNREADABLE);
+            copyFailed(name, rc);
             return;
         }
         ConfigSetInputC input;
@@ -421,6 +461,12 @@ void DAMImpBackupStsDlgC::switchToRestored()
     // From the mark on the restore is completed, at the latest by the next
     // start; a switch that went through is never reported as a failure.
     const restorestaging::SwitchResultT result = restorestaging::completeSwitch();
+    restorestaging::DiscardNoteT note;
+    if (result == restorestaging::SwitchResultT::Discarded && restorestaging::takeDiscardNote(note))
+    {
+        stopAt(note.file, RestoreStoppedDlgC::causeOf(note));
+        return;
+    }
     if (result == restorestaging::SwitchResultT::Stopped || result == restorestaging::SwitchResultT::Discarded)
     {
         setState(STATE_UNREADABLE);
@@ -429,7 +475,9 @@ void DAMImpBackupStsDlgC::switchToRestored()
     m_settingsNotWhole = result == restorestaging::SwitchResultT::SettingsNotWhole;
     m_restored = true;
     m_restartNeeded = !m_setFile.empty() || !m_languages.staged.empty();
-    if (m_withDeviceConfig && devExportCaldata() != 0)
+    // The rest is restored either way; the done box tells of the file.
+    m_deviceConfigRefused = m_withDeviceConfig && !takeDeviceConfig();
+    if (m_deviceConfigRefused)
         plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "restore: the device configuration file not taken");
 }
 
@@ -466,9 +514,10 @@ void DAMImpBackupStsDlgC::runFirst()
     std::string notRestored;
     for (const std::u16string& name : m_notRestored)
         notRestored += (notRestored.empty() ? ", not restored: " : " ") + plat::wideToAnsi(name);
-    plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "Restore run ended: state %d, restored %d%s%s",
+    plat::debugOutput(__FILE__, "DAMImpBackupStsDlgC", "Restore run ended: state %d, restored %d%s%s%s",
                       static_cast<int>(getState()), m_restored ? 1 : 0,
-                      m_settingsNotWhole ? ", settings partly applied" : "", notRestored.c_str());
+                      m_settingsNotWhole ? ", settings partly applied" : "",
+                      m_deviceConfigRefused ? ", device configuration refused" : "", notRestored.c_str());
 }
 
 void DAMImpBackupStsDlgC::runRestore()
@@ -545,9 +594,13 @@ FixStringT DAMImpBackupStsDlgC::notRestoredLine() const
 
 void DAMImpBackupStsDlgC::showLeftOut(DamTransferDoneDlgC& box) const
 {
+    FixStringT deviceConfig;
+    if (m_deviceConfigRefused)
+        deviceConfig.loadText(DEVICE_CONFIG_REFUSED_TEXT);
     FixStringT settings;
     if (m_settingsNotWhole)
         settings.loadText(SETTINGS_PARTLY_TEXT);
+    box.showSecondNote(deviceConfig);
     box.showNotes(settings, notRestoredLine());
 }
 
@@ -576,7 +629,15 @@ CommandC* DAMImpBackupStsDlgC::finish()
     }
     if (getState() != STATE_SOUND)
     {
-        const std::int32_t answer = showStateBox(getState());
+        std::int32_t answer = 0;
+        if (!m_stopFile.empty())
+        {
+            // A file stopped it: named with the cause.
+            RestoreStoppedDlgC box(m_stopFile, m_stopCause);
+            box.run();
+        }
+        else
+            answer = showStateBox(getState());
         if (m_systemRequested)
             return endCommand(nullptr);
         if (getState() == STATE_STORAGE_FULL)

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "app/data/transfer/ImportStatusDlgC.h"
+#include "app/framework/DevFacade.h"
 #include "app/framework/LanguageFiles.h"
+#include "app/services/RestoreStoppedDlgC.h"
 #include "app/storage/RestoreStaging.h"
+#include "platform/InstrumentRoot.h"
 
 // The restore of a backup from the stick's "\Backup" tree: the job files,
 // the device configuration file, the configuration set, the format files
@@ -30,6 +33,7 @@ public:
     static constexpr TEXT_ID BACKUP_TEXT = 7935;
     static constexpr TEXT_ID NOT_RESTORED_TEXT = 27122;
     static constexpr TEXT_ID SETTINGS_PARTLY_TEXT = 27123;
+    static constexpr TEXT_ID DEVICE_CONFIG_REFUSED_TEXT = 27133;
     static constexpr unsigned short VALUE_SERIAL_NUMBER = 12;
 
     enum StepT : int
@@ -58,11 +62,18 @@ public:
     static std::u16string deviceConfigName();
     // A language file of the backup by the rule the language manager (and so
     // the upload) applies: whole ones are restored, a damaged one stops the
-    // restore, one of another kind is left out and named.
+    // restore, one of another kind is left out and named. Read by its real
+    // name (one outside the 8-bit code page as well).
     static LanguageFileStateT languageState(const std::u16string& path);
     // The language files left out (not language files of this system).
     const std::vector<std::u16string>& getNotRestored() const { return m_notRestored; }
     bool isSettingsNotWhole() const { return m_settingsNotWhole; }
+    // The device services refused the device configuration file after the switch.
+    bool isDeviceConfigRefused() const { return m_deviceConfigRefused; }
+    // The file that stopped the restore and why (box 14860); empty when
+    // none did.
+    const std::u16string& getStopFile() const { return m_stopFile; }
+    RestoreStoppedDlgC::CauseT getStopCause() const { return m_stopCause; }
     // Opens the job storage again when it is marked failed: box 6605 when
     // job files were left out, box 6700 (once) when it cannot be opened.
     void reopenStorage();
@@ -75,6 +86,9 @@ protected:
     CommandC* finish() override;
     // What a staged language file is (languageState).
     virtual LanguageFileStateT languageFileState(const std::u16string& path) const { return languageState(path); }
+    // Hands the device configuration file to the device services: false
+    // when they refuse it.
+    virtual bool takeDeviceConfig() const { return devExportCaldata() == 0; }
 
 private:
     // One stage's copy: the files found in the backup, copied one a pass
@@ -92,6 +106,11 @@ private:
     // failed (the state is set then).
     bool copyNext(StageT& stage, StepT step);
     void runRestore();
+    // Stops the restore at the file (state 4), naming it and the cause.
+    void stopAt(const std::u16string& name, RestoreStoppedDlgC::CauseT cause);
+    // A copy of the file failed: the stick gone, the memory full, or the
+    // file named as one that cannot be read.
+    void copyFailed(const std::u16string& name, plat::Rc rc);
     void pass();
     void deviceConfigStep();
     void configSetStep();
@@ -103,8 +122,8 @@ private:
     // Marks the switch and switches to every staged part at once; nothing
     // when nothing was staged.
     void switchToRestored();
-    // The done box's lines of a set not applied whole and of the language
-    // files left out.
+    // The done box's lines of a device configuration file refused, a set not
+    // applied whole and the language files left out.
     void showLeftOut(DamTransferDoneDlgC& box) const;
     // "Not restored:" and the language files left out; empty when none.
     FixStringT notRestoredLine() const;
@@ -120,6 +139,9 @@ private:
     bool m_switchPending;
     bool m_withDeviceConfig;
     bool m_settingsNotWhole;
+    bool m_deviceConfigRefused;
+    std::u16string m_stopFile;
+    RestoreStoppedDlgC::CauseT m_stopCause;
     std::u16string m_backupRoot;
     std::u16string m_internalRoot;
     std::uint64_t m_bytesTotal;

@@ -129,6 +129,7 @@
 #include "app/data/manager/DamTransferDoneDlgC.h"
 #include "app/data/manager/DamTransferFailDlgC.h"
 #include "app/data/transfer/DamRestoreNothingDlgC.h"
+#include "app/services/RestoreStoppedDlgC.h"
 #include "app/data/files/DamUploadCFGDlgC.h"
 #include "app/data/manager/DamUploadCRFDlgC.h"
 #include "app/data/files/DamXExtensionDlgC.h"
@@ -311,6 +312,7 @@ inline const std::vector<CatalogEntryT>& msgBoxCatalog()
     {7760, [] { return std::unique_ptr<TableMsgBoxC>(new DamDelFormatDlgC(catalogText("GSI"), false)); }},
     {14850, [] { return std::unique_ptr<TableMsgBoxC>(new DamXExtensionDlgC(catalogText("survey.abc"))); }},
     {14920, [] { return std::unique_ptr<TableMsgBoxC>(new DamFileInFolderDlgC(catalogText("job_42.gsi"))); }},
+    {14860, [] { return std::unique_ptr<TableMsgBoxC>(new RestoreStoppedDlgC(u"job-alpha-01.db", RestoreStoppedDlgC::CAUSE_JOB_DAMAGED)); }},
     {14900, [] { return std::unique_ptr<TableMsgBoxC>(new DamRestoreNothingDlgC(u"\\Hard Disk\\Backup", catalogText("Not restored: Korvex_Dansk.lay"))); }},
     {14930, [] { return std::unique_ptr<TableMsgBoxC>(new DamTransferFailDlgC(1)); }},
     {14935, [] { return std::unique_ptr<TableMsgBoxC>(new DamTransferDoneDlgC(catalogText("JOB1"), 12)); }},

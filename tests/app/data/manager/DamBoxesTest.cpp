@@ -110,7 +110,7 @@ TEST_F(DamBoxesTest, EachBoxSoundsTheAlarmOrStaysQuietAsItsTableSays)
         {7005, true},   {7010, true},   {7015, true},   {7020, true},   {7025, true},   {7030, true},
         {7035, true},   {7040, false},  {7045, false},  {7055, false},  {7065, false},  {7075, false},
         {7080, false},  {7085, true},   {7090, false},  {7095, true},   {7760, false},  {14850, true},
-        {14870, true},  {14875, true},  {14880, true},  {14885, true},  {14890, false}, {14895, false},
+        {14860, true},  {14870, true},  {14875, true},  {14880, true},  {14885, true},  {14890, false}, {14895, false},
         {14900, false}, {14905, true},  {14910, false}, {14915, true},  {14920, true},  {14930, true},  {14935, false},
         {15050, true},  {15200, true},  {15210, true},  {15250, true},  {15390, true},
     };

@@ -31,7 +31,9 @@
 #include "app/data/transfer/DamSaveJobDlgC.h"
 #include "app/exchange/configset/ConfigSetFile.h"
 #include "app/framework/TimerEvtC.h"
+#include "app/framework/UiServices.h"
 #include "app/services/FieldstoDeleteDBDlgC.h"
+#include "app/services/RestoreStoppedDlgC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/ISDatabaseC.h"
 #include "app/storage/RestoreStaging.h"
@@ -56,6 +58,7 @@ constexpr int BOX_FAILED = 14930;
 constexpr int BOX_UNREADABLE = 6410;
 constexpr int BOX_DONE = 14935;
 constexpr int BOX_NOTHING = 14900;
+constexpr int BOX_STOPPED = 14860;
 
 using FilesT = std::map<std::string, std::string>;
 
@@ -72,6 +75,26 @@ public:
     }
 };
 
+// The configured language while it lives: the device services' language
+// setting answered by a double, the previous services put back after.
+class ConfiguredLanguageT
+{
+public:
+    explicit ConfiguredLanguageT(const std::string& language) : m_utility(m_log), m_previous(SystemUtilityIC::instance())
+    {
+        m_utility.language = language;
+        SystemUtilityIC::install(&m_utility);
+    }
+    ~ConfiguredLanguageT() { SystemUtilityIC::install(m_previous); }
+    ConfiguredLanguageT(const ConfiguredLanguageT&) = delete;
+    ConfiguredLanguageT& operator=(const ConfiguredLanguageT&) = delete;
+
+private:
+    doubles::CallLogC m_log;
+    LanguageUtilityD m_utility;
+    SystemUtilityIC* m_previous;
+};
+
 // The restore with a look at each pass; the tests' language files are
 // plain bytes, taken as whole language files unless their name holds "OLD"
 // (of another kind), or the real rule when asked.
@@ -82,6 +105,7 @@ public:
     std::function<void(RestoreD&)> afterPass;
     int passes = 0;
     bool realLanguageRule = false;
+    bool deviceConfigRefused = false;
 
 protected:
     void onBatchShown() override
@@ -96,6 +120,7 @@ protected:
             return DAMImpBackupStsDlgC::languageFileState(path);
         return path.find(u"OLD") == std::u16string::npos ? LANGUAGE_FILE_WHOLE : LANGUAGE_FILE_FOREIGN;
     }
+    bool takeDeviceConfig() const override { return !deviceConfigRefused; }
 };
 
 class RestoreTest : public DataManagerFixture
@@ -127,6 +152,19 @@ protected:
     }
 
     std::string host(const std::string& path) const { return m_root.host(path); }
+    // A text of the loaded language, the narrow tail after it.
+    static FixStringT textOf(TEXT_ID id, const char* tail = "")
+    {
+        FixStringT text;
+        text.loadText(id);
+        text.appendNarrow(tail);
+        return text;
+    }
+    // A language file as the build made it.
+    static std::string builtLanguage(const std::string& name)
+    {
+        return read(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/" + name);
+    }
     static std::string read(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -419,7 +457,8 @@ TEST_F(RestoreTest, AJobFileThatFailsItsCheckLeavesTheInstrumentAsItWas)
         EXPECT_EQ(files("Internal Memory/DB"), before) << c.what;
         EXPECT_EQ(files("Internal Memory/Formats"), (FilesT{{"A.FRT", "instrument format"}})) << c.what;
         EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp"))) << c.what;
-        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_UNREADABLE}) << c.what;
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_STOPPED}) << c.what;
+        EXPECT_EQ(linesOf(BOX_STOPPED), (std::vector<std::string>{"job-zulu-01.db", "Damaged job file", "", "", ""})) << c.what;
         EXPECT_FALSE(FSStorageC::getInstance()->isOpenFailed()) << c.what;
         EXPECT_TRUE(jobExists("ALPHA")) << c.what;
         closeManager();
@@ -855,10 +894,13 @@ TEST_F(RestoreTest, ReadOnlyFilesOfABackupRestoreAndARestoredJobTakesAMeasuremen
     EXPECT_EQ(std::string(read.getPointId()), "P7");
 }
 
-// A switch mark whose staging is not whole (its folder gone, a copy
-// missing, a mark of the earlier version without its stage's folder) is
-// discarded before the first move: the jobs stay. An earlier mark whose
-// staging is there is completed.
+// The switch checks its staging before the first move against the mark:
+// this version's mark lists each copy with its size and checksum, so a
+// copy cut or changed after the mark, a copy gone, a file the mark does not
+// list or a staging folder gone discards the switch (the jobs stay, and
+// the first file that did not match is noted for the user). A mark of the
+// previous version (names only) and of the one before it (stages only) is
+// completed or discarded as they did.
 TEST_F(RestoreTest, ASwitchMarkWhoseStagingIsNotWholeIsDiscardedAndTheJobsStay)
 {
     seedJobs();
@@ -869,45 +911,83 @@ TEST_F(RestoreTest, ASwitchMarkWhoseStagingIsNotWholeIsDiscardedAndTheJobsStay)
         if (name.rfind("job-alpha-", 0) == 0)
             alpha[name] = bytes;
     ASSERT_FALSE(alpha.empty());
+    const std::string first = alpha.begin()->first;
     const std::string staging = host("Internal Memory/Restore.tmp");
     auto stage = [&] {
         fs::remove_all(staging);
         for (const auto& [name, bytes] : alpha)
             write(staging + "/DB/" + name, bytes);
     };
+    auto mark = [&] {
+        stage();
+        ASSERT_TRUE(restorestaging::markSwitch({{u"DB", u""}}, u""));
+    };
     const std::string earlierMark = "stage DB\t\nend\n";
+    std::string previousMark = "files\nstage DB\t\n";
+    for (const auto& [name, bytes] : alpha)
+        previousMark += "file DB\t" + name + "\n";
+    previousMark += "end\n";
+    using restorestaging::DiscardCauseT;
     struct CaseT
     {
         const char* what;
         std::function<void()> lay;
         FilesT expected;
+        std::string noted; // the file noted, empty: none
+        DiscardCauseT cause;
     } const cases[] = {
-        {"listed, the staging folder gone",
+        {"whole", mark, alpha, "", DiscardCauseT::None},
+        {"the staging folder gone", [&] { mark(); fs::remove_all(staging + "/DB"); }, jobs, first,
+         DiscardCauseT::Missing},
+        {"a copy gone", [&] { mark(); fs::remove(staging + "/DB/" + first); }, jobs, first, DiscardCauseT::Missing},
+        {"a copy cut after the mark",
+         [&] {
+             mark();
+             fs::resize_file(staging + "/DB/" + first, alpha.at(first).size() / 2);
+         },
+         jobs, first, DiscardCauseT::Changed},
+        {"a byte of a copy changed after the mark",
+         [&] {
+             mark();
+             std::string bytes = alpha.at(first);
+             bytes[bytes.size() - 1] = static_cast<char>(bytes[bytes.size() - 1] ^ 1);
+             write(staging + "/DB/" + first, bytes);
+         },
+         jobs, first, DiscardCauseT::Changed},
+        {"a file the mark does not list",
+         [&] {
+             mark();
+             write(staging + "/DB/job-zulu-01.db", alpha.at(first));
+         },
+         jobs, "job-zulu-01.db", DiscardCauseT::Unlisted},
+        {"a mark whose line was cut", [&] { mark(); std::string text = read(staging + "/Switch");
+             write(staging + "/Switch", text.substr(0, text.find("\t") + 3) + "\nend\n"); },
+         jobs, "", DiscardCauseT::None},
+        {"the previous version's mark with its staging",
          [&] {
              stage();
-             ASSERT_TRUE(restorestaging::markSwitch({{u"DB", u""}}, u""));
-             fs::remove_all(staging + "/DB");
+             write(staging + "/Switch", previousMark);
          },
-         jobs},
-        {"listed, a copy gone",
+         alpha, "", DiscardCauseT::None},
+        {"the previous version's mark, a copy gone",
          [&] {
              stage();
-             ASSERT_TRUE(restorestaging::markSwitch({{u"DB", u""}}, u""));
-             fs::remove(staging + "/DB/" + alpha.begin()->first);
+             write(staging + "/Switch", previousMark);
+             fs::remove(staging + "/DB/" + first);
          },
-         jobs},
+         jobs, first, DiscardCauseT::Missing},
         {"an earlier mark without the stage's folder",
          [&] {
              fs::remove_all(staging);
              write(staging + "/Switch", earlierMark);
          },
-         jobs},
+         jobs, "DB", DiscardCauseT::Missing},
         {"an earlier mark with its staging",
          [&] {
              stage();
              write(staging + "/Switch", earlierMark);
          },
-         alpha},
+         alpha, "", DiscardCauseT::None},
     };
     for (const CaseT& c : cases)
     {
@@ -916,11 +996,90 @@ TEST_F(RestoreTest, ASwitchMarkWhoseStagingIsNotWholeIsDiscardedAndTheJobsStay)
         c.lay();
         restorestaging::recoverInterrupted();
         EXPECT_EQ(files("Internal Memory/DB"), c.expected) << c.what;
-        EXPECT_FALSE(fs::exists(staging)) << c.what;
+        restorestaging::DiscardNoteT note;
+        EXPECT_EQ(restorestaging::takeDiscardNote(note), !c.noted.empty()) << c.what;
+        EXPECT_EQ(plat::utf16ToUtf8(note.file), c.noted) << c.what;
+        EXPECT_EQ(note.cause, c.cause) << c.what;
+        EXPECT_FALSE(restorestaging::takeDiscardNote(note)) << c.what << ": told once";
+        // A mark that cannot be read stays for the next start; the jobs as they are.
+        EXPECT_EQ(fs::exists(staging), std::string(c.what) == "a mark whose line was cut") << c.what;
+        fs::remove_all(staging);
     }
     fs::remove_all(host("Internal Memory/DB"));
     writeAll("Internal Memory/DB", jobs);
     reopenStorage();
+}
+
+// A job file's write-ahead log and its index go aside with the job file, and
+// none is left beside a restored file of the same name: SQLite would replay
+// it into the backup's file. Also when an earlier switch put the job files
+// aside without them.
+TEST_F(RestoreTest, AJobsWalAndShmGoWithItAndNoneStaysBesideARestoredFile)
+{
+    seedJobs();
+    backUpJobs();
+    const FilesT backupJobs = files("Hard Disk/Backup/DB");
+    closeStorage();
+    const std::string job = host("Internal Memory/DB/" + backupJobs.begin()->first);
+    // The instrument's file of the same name, in WAL mode with a change
+    // still in its log: what a job left by a crash holds.
+    const std::string command = "/usr/bin/python3 -c \"import os, sqlite3; c = sqlite3.connect('" + job +
+                                "'); c.execute('PRAGMA journal_mode=WAL'); c.execute('PRAGMA wal_autocheckpoint=0');"
+                                " c.execute('CREATE TABLE stale (a)'); c.commit(); os._exit(0)\"";
+    struct CaseT
+    {
+        const char* what;
+        bool throughTheRestore;
+    } const cases[] = {{"a restore", true}, {"an earlier switch's mark, the jobs aside", false}};
+    for (const CaseT& c : cases)
+    {
+        fs::remove_all(host("Internal Memory/DB"));
+        writeAll("Internal Memory/DB", backupJobs);
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_TRUE(fs::exists(job + "-wal") && fs::exists(job + "-shm")) << c.what;
+        if (c.throughTheRestore)
+        {
+            auto* dialog = new RestoreD(false);
+            open(dialog);
+            EXPECT_EQ(dialog->getState(), 0) << c.what;
+            EXPECT_EQ(names(files("Internal Memory/DB")), names(backupJobs)) << c.what;
+            EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE}) << c.what;
+            closeManager();
+            closeStorage();
+        }
+        else
+        {
+            // The previous version's mark: the job files aside, the stage's
+            // mark made, the log and its index left where they were.
+            const std::string staging = host("Internal Memory/Restore.tmp");
+            std::string mark = "files\nstage DB\t\n";
+            fs::create_directories(staging + "/DB-old");
+            for (const auto& [name, bytes] : backupJobs)
+            {
+                write(staging + "/DB/" + name, bytes);
+                mark += "file DB\t" + name + "\n";
+                fs::rename(host("Internal Memory/DB/" + name), staging + "/DB-old/" + name);
+            }
+            fs::create_directories(staging + "/DB.in");
+            write(staging + "/Switch", mark + "end\n");
+            restorestaging::recoverInterrupted();
+        }
+        // Compared whole, printed by name (they are large).
+        EXPECT_EQ(names(files("Internal Memory/DB")), names(backupJobs)) << c.what << ": no log beside";
+        EXPECT_TRUE(files("Internal Memory/DB") == backupJobs) << c.what << ": the bytes the backup's";
+        EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp"))) << c.what;
+        // Opened by SQLite, the restored file has no table of the old log.
+        const std::string check = "/usr/bin/python3 -c \"import sqlite3, sys; c = sqlite3.connect('" + job +
+                                  "'); sys.exit(len(c.execute(\\\"SELECT 1 FROM sqlite_master WHERE name='stale'\\\")"
+                                  ".fetchall()))\"";
+        EXPECT_EQ(std::system(check.c_str()), 0) << c.what;
+        fs::remove(job + "-wal");
+        fs::remove(job + "-shm");
+    }
+    fs::remove_all(host("Internal Memory/DB"));
+    writeAll("Internal Memory/DB", backupJobs);
+    reopenStorage();
+    EXPECT_TRUE(jobExists("ALPHA"));
 }
 
 // The language files of a backup by the rule the language manager applies
@@ -929,13 +1088,9 @@ TEST_F(RestoreTest, ASwitchMarkWhoseStagingIsNotWholeIsDiscardedAndTheJobsStay)
 // does (nothing changed), one of another kind is left out and named.
 TEST_F(RestoreTest, ALanguageFileOfTheBackupIsRestoredLeftOutOrStopsTheRestore)
 {
-    const std::string built = read(std::string(ORLA_RESOURCE_DIR) + "/Internal Memory/System/Korvex_Deutsch.lay");
+    const std::string built = builtLanguage("Korvex_Deutsch.lay");
     ASSERT_GT(built.size(), 1000u);
-    doubles::CallLogC log;
-    LanguageUtilityD utility(log);
-    utility.language = "Korvex_English.lay";
-    SystemUtilityIC* previous = SystemUtilityIC::instance();
-    SystemUtilityIC::install(&utility);
+    const ConfiguredLanguageT configured("Korvex_English.lay");
     seedJobs();
     backUpJobs();
     const FilesT backupJobs = files("Hard Disk/Backup/DB");
@@ -984,10 +1139,101 @@ TEST_F(RestoreTest, ALanguageFileOfTheBackupIsRestoredLeftOutOrStopsTheRestore)
             EXPECT_EQ(linesOf(BOX_DONE).at(3), c.leftOutLine.empty() ? " " : c.leftOutLine) << c.what;
         }
         else
-            EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_UNREADABLE}) << c.what;
+        {
+            EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_STOPPED}) << c.what;
+            EXPECT_EQ(linesOf(BOX_STOPPED), (std::vector<std::string>{"Korvex_Deutsch.lay", "Damaged language file", "", "", ""}))
+                << c.what;
+        }
         closeManager();
     }
-    SystemUtilityIC::install(previous);
+}
+
+// What a restore tells: a file that stops it (a cut language file, a
+// damaged job file, a name with a line break) is named with the cause in
+// box 14860 and nothing changes; a language file whose name holds
+// characters outside the 8-bit code page is read by its real name and
+// restored; a device configuration file the device services refuse after
+// the switch is a line of the done box, the rest restored.
+TEST_F(RestoreTest, ARestoreStoppedByAFileNamesItAndTheCauseAndWhatRestoresSaysSo)
+{
+    const std::string english = builtLanguage("Korvex_English.lay");
+    const std::string deutsch = builtLanguage("Korvex_Deutsch.lay");
+    ASSERT_GT(english.size(), 1000u);
+    const ConfiguredLanguageT configured("Korvex_English.lay");
+    seedJobs();
+    backUpJobs();
+    const FilesT backupJobs = files("Hard Disk/Backup/DB");
+    makeJob("GAMMA");
+    const FilesT instrumentJobs = files("Internal Memory/DB");
+    const FilesT instrumentFormats{{"A.FRT", "instrument format"}};
+    const FilesT instrumentLanguages{{"Korvex_English.lay", "mine"}};
+    const std::string russian = "Korvex_\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9.lay";
+    struct CaseT
+    {
+        const char* what;
+        std::string folder; // in the backup
+        std::string name;
+        std::string bytes;
+        bool deviceConfigRefused;
+        std::vector<std::string> stopped; // box 14860's lines; empty: restored
+        std::vector<std::string> done;    // the done box's lines
+        FilesT languages;
+    } const cases[] = {
+        {"a cut language file", "", "Korvex_Deutsch.lay", deutsch.substr(0, deutsch.size() / 2), false,
+         {"Korvex_Deutsch.lay", "Damaged language file", "", "", ""}, {}, instrumentLanguages},
+        {"a damaged job file", "/DB", "job-zulu-01.db", "GSI16 text, not a database", false,
+         {"job-zulu-01.db", "Damaged job file", "", "", ""}, {}, instrumentLanguages},
+        {"a job file whose name holds a line break", "/DB", "job-a\nb-01.db", backupJobs.begin()->second, false,
+         {"job-a?b-01.db", "Line break in the file name", "", "", ""}, {}, instrumentLanguages},
+        {"a format file whose name holds a line break", "", "x\r\ny.FRT", "format", false,
+         {"x??y.FRT", "Line break in the file name", "", "", ""}, {}, instrumentLanguages},
+        {"a language file named outside the code page", "", russian, english, false, {},
+         {"Backup", " ", " ", " ", ""}, {{"Korvex_English.lay", "mine"}, {russian, english}}},
+        {"a device configuration file refused", "", "B.FRT", "backup format", true, {},
+         {"Backup", "Device configuration refused", " ", " ", ""}, instrumentLanguages},
+    };
+    const std::u16string conf = DAMImpBackupStsDlgC::deviceConfigName();
+    const std::string confFile = "Hard Disk/Backup/" + std::string(conf.begin() + 1, conf.end());
+    for (const CaseT& c : cases)
+    {
+        fs::remove_all(host("Hard Disk/Backup"));
+        writeAll("Hard Disk/Backup/DB", backupJobs);
+        writeAll("Hard Disk/Backup", {{"B.FRT", "backup format"}});
+        write(host("Hard Disk/Backup" + c.folder + "/" + c.name), c.bytes);
+        if (c.deviceConfigRefused)
+            write(host(confFile), "conf");
+        fs::remove_all(host("Internal Memory/Formats"));
+        writeAll("Internal Memory/Formats", instrumentFormats);
+        setLanguages(instrumentLanguages);
+        auto* dialog = new RestoreD(false);
+        dialog->realLanguageRule = true;
+        dialog->deviceConfigRefused = c.deviceConfigRefused;
+        open(dialog);
+        const bool stops = !c.stopped.empty();
+        EXPECT_EQ(dialog->getState(), stops ? ImportStatusDlgC::STATE_UNREADABLE : 0) << c.what;
+        EXPECT_EQ(dialog->isDeviceConfigRefused(), c.deviceConfigRefused) << c.what;
+        // Compared whole, printed by name (they are large).
+        EXPECT_EQ(names(files("Internal Memory/DB")), names(stops ? instrumentJobs : backupJobs)) << c.what;
+        EXPECT_TRUE(files("Internal Memory/DB") == (stops ? instrumentJobs : backupJobs)) << c.what;
+        EXPECT_EQ(files("Internal Memory/Formats"),
+                  (stops ? instrumentFormats : FilesT{{"B.FRT", "backup format"}})) << c.what;
+        EXPECT_EQ(names(languages()), names(c.languages)) << c.what;
+        EXPECT_TRUE(languages() == c.languages) << c.what;
+        EXPECT_FALSE(fs::exists(host("Internal Memory/Restore.tmp"))) << c.what;
+        if (stops)
+        {
+            EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_STOPPED}) << c.what;
+            EXPECT_EQ(linesOf(BOX_STOPPED), c.stopped) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE}) << c.what;
+            EXPECT_EQ(linesOf(BOX_DONE), c.done) << c.what;
+        }
+        EXPECT_TRUE(jobExists("ALPHA")) << c.what;
+        closeManager();
+        fs::remove(host(confFile));
+    }
 }
 
 TEST_F(RestoreTest, TheSystemRequestedRestoreEndsTheDataManagerWithoutTheDoneBox)
@@ -1234,16 +1480,41 @@ TEST_F(RestoreTest, TheBoxesOfNothingToRestoreAndOfWhatWasLeftOut)
         DamRestoreNothingDlgC box(u"\\Hard Disk\\Backup", left);
         expectGoldenBoxFrame("rst_14900_nothing", box);
     }
-    FixStringT name;
-    name.loadText(DAMImpBackupStsDlgC::BACKUP_TEXT);
-    FixStringT settings;
-    settings.loadText(DAMImpBackupStsDlgC::SETTINGS_PARTLY_TEXT);
-    FixStringT left;
-    left.loadText(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT);
-    left.appendNarrow(" Korvex_Dansk.lay");
-    DamTransferDoneDlgC box(name, 0);
-    box.showNotes(settings, left);
+    DamTransferDoneDlgC box(textOf(DAMImpBackupStsDlgC::BACKUP_TEXT), 0);
+    box.showNotes(textOf(DAMImpBackupStsDlgC::SETTINGS_PARTLY_TEXT),
+                  textOf(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT, " Korvex_Dansk.lay"));
     expectGoldenBoxFrame("rst_14935_left_out", box);
+}
+
+// The box of a restore stopped by a file (and of a switch discarded at a
+// start), the longest name and cause; the done box with every note; in
+// English and German.
+TEST_F(RestoreTest, TheBoxesOfARestoreStoppedByAFileAndOfADeviceConfigurationRefused)
+{
+    seedJobs();
+    startManager(DamApplC::PAGE_TRANSFER);
+    std::vector<std::uint8_t> german = gfx::readHostFile(ORLA_WIDGET_TEST_LAY_DE);
+    ASSERT_FALSE(german.empty());
+    for (const char* language : {"", "_de"})
+    {
+        if (*language != 0)
+            loadUiResources(german.data(), static_cast<std::uint32_t>(german.size()));
+        {
+            RestoreStoppedDlgC box(u"job-s\u00fcd-anlage-nord-ost-west-01.db", RestoreStoppedDlgC::CAUSE_LINE_BREAK);
+            expectGoldenBoxFrame(std::string("rst_14860_stopped") + language, box);
+        }
+        {
+            RestoreStoppedDlgC box(u"Korvex_Deutsch.lay", RestoreStoppedDlgC::CAUSE_CHANGED);
+            expectGoldenBoxFrame(std::string("rst_14860_discarded") + language, box);
+        }
+        DamTransferDoneDlgC box(textOf(DAMImpBackupStsDlgC::BACKUP_TEXT), 0);
+        box.showSecondNote(textOf(DAMImpBackupStsDlgC::DEVICE_CONFIG_REFUSED_TEXT));
+        box.showNotes(textOf(DAMImpBackupStsDlgC::SETTINGS_PARTLY_TEXT),
+                      textOf(DAMImpBackupStsDlgC::NOT_RESTORED_TEXT, " Korvex_Nl.lay"));
+        expectGoldenBoxFrame(std::string("rst_14935_device_refused") + language, box);
+    }
+    closeManager();
+    loadUiResources(m_language.data(), static_cast<std::uint32_t>(m_language.size()));
 }
 
 TEST(ConfigSetLineIds, ReadsTheIdsWithoutWriting)
