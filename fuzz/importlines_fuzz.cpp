@@ -13,10 +13,13 @@
 
 namespace
 {
+// An empty file is a stream of no bytes over a stand-in buffer (the input
+// holds none to point at); a stand-in of one NUL byte would be a file that
+// holds a NUL, which the wide reader rightly reports.
 std::FILE* openBytes(const std::uint8_t* data, std::size_t size)
 {
-    static const std::uint8_t none = 0;
-    return ::fmemopen(const_cast<std::uint8_t*>(size > 0 ? data : &none), size > 0 ? size : 1, "r");
+    static std::uint8_t none = 0;
+    return ::fmemopen(size > 0 ? const_cast<std::uint8_t*>(data) : &none, size, "r");
 }
 } // namespace
 

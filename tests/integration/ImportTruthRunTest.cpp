@@ -4,8 +4,9 @@
 // LandXML document on one line (cut by the import's line buffer), points
 // inside comments, GSI lines without a blank after their last word, words
 // without a value, a unit digit the format does not define, a line too long,
-// CR-only line ends after an empty first line, and an append of a document
-// cut short, whose failure box tells the points the append kept.
+// CR-only line ends after an empty first line, an append of a document
+// cut short, whose failure box tells the points the append kept, and ASCII
+// files written with decimal commas.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,6 +76,43 @@ protected:
         s += key("right", MAIN) + key("down", MAIN) + key("enter", MENU);
         s += key("f4", IMPORT) + key("f4", PICKER) + key("down", PICKER);
         return s + key("f4", PICKER) + key("f3", TARGET);
+    }
+    // A spreadsheet's export written with decimal commas, its fields apart by
+    // the separator of the setting (status 327) and a title line: four
+    // points (one with decimal points) and six lines whose value is
+    // ambiguous or no number (a thousands point, a range, a second point,
+    // a fraction, two commas, no digit before the comma). Every point
+    // arrives as the file writes it; the done box counts the six from line 3.
+    void importDecimalComma(int setting, char separator, const std::string& name, const std::string& golden)
+    {
+        const std::string s(1, separator);
+        const std::string rows[] = {"Id" + s + "Easting" + s + "Northing" + s + "Height",
+                                    "P1" + s + "2000,125" + s + "1000,5" + s + "50,25",
+                                    "R1" + s + "1.000,5" + s + "1" + s + "2",
+                                    "P2" + s + "-0,1" + s + "5432109,8765" + s + "0",
+                                    "R2" + s + "1-2" + s + "1" + s + "2",
+                                    "P3" + s + "340429,672693" + s + "5430003,141593" + s + "399,937499",
+                                    "R3" + s + "1.2.3" + s + "1" + s + "2",
+                                    "R4" + s + "1000/2" + s + "1" + s + "2",
+                                    "R5" + s + "1" + s + "1,,5" + s + "2",
+                                    "R6" + s + "1" + s + "2" + s + ",5",
+                                    "P4" + s + "1000.5" + s + "20.25" + s + "3"};
+        {
+            std::ofstream out(root.host("Hard Disk/Jobs/" + name), std::ios::binary);
+            for (const std::string& row : rows)
+                out << row << "\r\n";
+        }
+        std::ofstream(file("decimal.points"))
+            << "P1\t2000.125\t1000.5\t50.25\t\nP2\t-0.1\t5432109.8765\t0\t\n"
+               "P3\t340429.672693\t5430003.141593\t399.937499\t\nP4\t1000.5\t20.25\t3\t\n";
+        setDefaultStatus({{41, 0}, {326, 2}, {327, setting}, {328, 1}, {329, 2}, {330, 3}, {331, 4}});
+        const std::string out = run(toTargetName() + key("f4", LAYOUT) + key("f4", DONE) + shot("done.png") +
+                                    key("f1", PICKER) + "quit\n");
+        expectSoundJob();
+        const std::string db = jobFileWith(FIXED_POINT_ITEM);
+        ASSERT_FALSE(db.empty()) << out;
+        expectPointsOfFile(db, file("decimal.points"));
+        expectGolden("done.png", golden);
     }
     // Imported into a new job: the done box shot, the job file.
     std::string importNew(const std::string& doneShot)
@@ -217,6 +255,18 @@ TEST_F(ImportTruthRun, AsciiLinesThatCannotBeReadAreCounted)
     EXPECT_EQ(starterframes::sqlite(db, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 18 ORDER BY fs_textid;"),
               "A1\nA2\n");
     expectGolden("done.png", "import_truth_done_ascii_refused");
+}
+
+// Decimal commas in a file separated by semicolons, and in one separated by
+// tabs (the two forms spreadsheets save in most of Europe).
+TEST_F(ImportTruthRun, DecimalCommasImportWhereSemicolonsSeparateTheFields)
+{
+    importDecimalComma(3, ';', "COMMA.CSV", "import_truth_done_decimal_semicolon");
+}
+
+TEST_F(ImportTruthRun, DecimalCommasImportWhereTabsSeparateTheFields)
+{
+    importDecimalComma(2, '\t', "COMMA.TXT", "import_truth_done_decimal_tab");
 }
 
 // A LandXML document in UTF-16 (little-endian, with its byte-order mark, as

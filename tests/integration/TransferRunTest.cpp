@@ -240,7 +240,7 @@ TEST_F(TransferRun, UserFormatsOfRecordLinesExportTheJobsRows)
     ASSERT_EQ(job.size(), 4u);
     // Each format its own separator: a file written by the other format
     // fails. A value the job does not hold ("-") is the format's missing
-    // text: "-" where it states one ("@Df-"), else an empty field.
+    // text: "-" where it states one ("@Df-"), else the documented "0".
     struct FileT
     {
         std::string path;
@@ -248,7 +248,7 @@ TEST_F(TransferRun, UserFormatsOfRecordLinesExportTheJobsRows)
         std::string missing;
     };
     for (const auto& [path, separator, missing] :
-         std::vector<FileT>{{"Hard Disk/Jobs/DEFAULT.ASC", ';', ""}, {"Internal Memory/Jobs/DEFAULT.ASC", ',', "-"}})
+         std::vector<FileT>{{"Hard Disk/Jobs/DEFAULT.ASC", ';', "0"}, {"Internal Memory/Jobs/DEFAULT.ASC", ',', "-"}})
     {
         SCOPED_TRACE(path);
         std::ifstream in(root.host(path), std::ios::binary);

@@ -1,5 +1,6 @@
 #include "app/exchange/ascii/AsciiImportImplC.h"
 
+#include <cstring>
 
 #include "app/exchange/fixpoints/ImportConflict.h"
 #include "app/exchange/fixpoints/PoolValues.h"
@@ -23,6 +24,24 @@ std::size_t asciiLength16(const char16_t* text)
 bool asciiIsBlank(char16_t c)
 {
     return c == u' ' || c == u'\t';
+}
+
+bool asciiIsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A file whose fields are not separated by commas may write its numbers
+// with a decimal comma ("1000,5"). Only a single comma between digits, in
+// a number without a point, is taken for the decimal mark: "1.000,5" (a
+// thousands point or a point and a comma) or "1,,5" stay no number.
+void asciiTakeDecimalComma(char* number)
+{
+    char* comma = std::strchr(number, ',');
+    if (comma == nullptr || comma == number || std::strchr(comma + 1, ',') != nullptr ||
+        std::strchr(number, '.') != nullptr || !asciiIsDigit(comma[-1]) || !asciiIsDigit(comma[1]))
+        return;
+    *comma = '.';
 }
 } // namespace
 
@@ -64,7 +83,9 @@ short AsciiImportImplC::applyField(const char16_t* field, std::size_t index, FSF
     char narrow[NUMBER_LIMIT + 1] = {};
     for (std::size_t i = 0; field[i] != u'\0'; ++i)
         narrow[i] = static_cast<char>(field[i]);
-    // The whole field one number, as every point import reads one: "1,5"
+    if (m_layout->delimiter != u',')
+        asciiTakeDecimalComma(narrow);
+    // The whole field one number, as every point import reads one: "1.000,5"
     // or "1-2" read as 1 would be a value the file does not hold.
     double shown = 0.0;
     if (!readCoordinateText(narrow, shown))

@@ -54,11 +54,12 @@ short CFormat::reset()
     m_temperatureFactor = 1.0;
     m_pressureFactor = 1.0;
     // A value the record does not hold prints what the format says for it
-    // ("@Dd", "@Df", "@Ds"); a format that says nothing gets an empty field,
-    // never a 0 a reader would take for a value.
-    m_missingDouble[0] = '\0';
-    m_missingInteger[0] = '\0';
-    m_missingText[0] = '\0';
+    // ("@Dd", "@Df", "@Ds", an empty text included); a format that says
+    // nothing prints "0", as the format language documents and stored
+    // formats rely on (a reader that wants a number in every column).
+    std::strcpy(m_missingDouble, "0");
+    std::strcpy(m_missingInteger, "0");
+    std::strcpy(m_missingText, "0");
     m_name[0] = '\0';
     m_cursor = -1;
     m_lineCount = 0;

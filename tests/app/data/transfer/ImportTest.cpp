@@ -1366,14 +1366,15 @@ TEST_F(ImportTest, RefusedAsciiLinesAreCountedAndNamed)
         {"nul.csv", nul + "\n", 23805, " 1;"},
         {"exponent.csv", "C1,1e400,2.0,3.0\n", 23797, " 1;"},
         {"range.csv", "C1,1000000000,2.0,3.0\n", 23797, " 1;"},
-        {"comma.csv", "C1;1,5;2;3\n", 23797, " 1;"},
+        {"thousands.csv", "C1;1.000,5;2;3\n", 23797, " 1;"},
     };
     makeJob("BEFORE");
     for (const CaseT& c : cases)
     {
         SCOPED_TRACE(c.file);
-        // The comma file is read with ';' between its fields.
-        ASSERT_EQ(devSetStatus(327, std::string(c.file) == "comma.csv" ? 3 : 0), 0);
+        // The thousands file is read with ';' between its fields, where a
+        // decimal comma is read but a thousands point before it is not.
+        ASSERT_EQ(devSetStatus(327, std::string(c.file) == "thousands.csv" ? 3 : 0), 0);
         ASSERT_EQ(devSetSysAscii(913, "BEFORE"), 0);
         stickFile(c.file, c.bytes);
         pick(c.file);
@@ -1391,6 +1392,48 @@ TEST_F(ImportTest, RefusedAsciiLinesAreCountedAndNamed)
                 << expected << " in " << testing::PrintToString(lines);
         EXPECT_FALSE(jobExists("REFUSED"));
         EXPECT_EQ(text(913), "BEFORE");
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+}
+
+// A file written with a decimal comma imports under each separator setting
+// but the comma (blank, tab, ';', the operator's character): every number as
+// the file writes it, the line with a thousands point refused and counted.
+TEST_F(ImportTest, DecimalCommaFilesImportUnderEachSeparatorButTheComma)
+{
+    for (const auto& [id, value] : std::vector<std::pair<unsigned short, short>>{
+             {326, 1}, {328, 1}, {329, 2}, {330, 3}, {331, 4}, {338, '|'}})
+        ASSERT_EQ(devSetStatus(id, value), 0);
+    const struct
+    {
+        short setting;
+        char separator;
+        const char* job;
+    } cases[] = {{1, ' ', "BLANK"}, {2, '\t', "TAB"}, {3, ';', "SEMI"}, {4, '|', "USER"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.job);
+        ASSERT_EQ(devSetStatus(327, c.setting), 0);
+        const std::string s(1, c.separator);
+        const std::string file = std::string(c.job) + ".txt";
+        stickFile(file, "E1" + s + "2000,125" + s + "1000,5" + s + "50,25\r\nE2" + s + "1.000,5" + s + "1" + s +
+                            "2\r\nE3" + s + "-0,1" + s + "5432109,8765" + s + "0\r\n");
+        pick(file);
+        auto* dialog = new DAMImpAsciStsDlgC(c.job, false);
+        open(dialog);
+        EXPECT_EQ(dialog->getCount(), 2u);
+        EXPECT_EQ(pointIds(c.job), (std::vector<std::string>{"E1", "E3"}));
+        const auto e1 = loadFixedPoint("E1", c.job);
+        const auto e3 = loadFixedPoint("E3", c.job);
+        ASSERT_NE(e1, nullptr);
+        ASSERT_NE(e3, nullptr);
+        EXPECT_EQ(std::vector<double>({e1->getEasting(), e1->getNorthing(), e1->getHeight()}),
+                  std::vector<double>({2000.125, 1000.5, 50.25}));
+        EXPECT_EQ(std::vector<double>({e3->getEasting(), e3->getNorthing(), e3->getHeight()}),
+                  std::vector<double>({-0.1, 5432109.8765, 0.0}));
+        EXPECT_EQ(tick(*dialog), std::vector<int>{BOX_DONE});
+        EXPECT_EQ(lineOf(BOX_DONE, 2), "1 " + str([] { FixStringT t; t.loadText(27119); return t; }()) + " 2");
         m_quill.reset();
         QuillIC::install(nullptr);
     }

@@ -349,11 +349,11 @@ TEST_F(JobExportTest, TheEmptyCodeOfUncodedMeasurementsHidesWhateverChangedThePo
     }
     GsiPrintfOutputHelperC::CleanUp();
     EXPECT_EQ(lines, 8);
-    // (An empty value 8 prints the format's missing text, which this format
-    // leaves empty, whether written whole or left.)
+    // (An empty value 8 prints the format's missing text, "0" where the
+    // format states none, whether written whole or left.)
     EXPECT_EQ(fileBytes("Internal Memory/export.txt"),
-              "M P1 [] [] [] []\r\nM P2 [TREE] [ELM] [KIND] [Tree]\r\nM P3 [] [] [] []\r\nM P4 [] [] [] []\r\n"
-              "M P5 [] [] [] []\r\nM P6 [] [] [] []\r\nM P7 [] [] [] []\r\nM P8 [] [] [] []\r\n");
+              "M P1 [] [0] [] []\r\nM P2 [TREE] [ELM] [KIND] [Tree]\r\nM P3 [] [0] [] []\r\nM P4 [] [0] [] []\r\n"
+              "M P5 [] [0] [] []\r\nM P6 [] [0] [] []\r\nM P7 [] [0] [] []\r\nM P8 [] [0] [] []\r\n");
 }
 
 // The language texts of a measurement are kept from one record to the next;

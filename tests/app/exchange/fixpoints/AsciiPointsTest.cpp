@@ -169,6 +169,106 @@ TEST_F(AsciiPointsTest, ImportLines)
     }
 }
 
+// Where the fields are not separated by commas, a file may write its numbers
+// with a decimal comma (the usual form in most of Europe): a single comma
+// between digits is the decimal mark, and the number arrives as exactly the
+// one written with a point. What could be two numbers or none stays refused.
+// In a comma file "1000,5" is two fields, as it always was.
+TEST_F(AsciiPointsTest, ADecimalCommaIsReadWhereTheSeparatorIsNotAComma)
+{
+    const double refused = INVALID_DOUBLE;
+    const struct
+    {
+        const char16_t* text;
+        double value;
+    } numbers[] = {
+        {u"1000,5", 1000.5},
+        {u"-0,75", -0.75},
+        {u"+12,125", 12.125},
+        {u"5432109,8765", 5432109.8765},
+        {u"0,1", 0.1},
+        {u"1000.5", 1000.5},
+        {u"1000", 1000.0},
+        {u"1.000,5", refused},
+        {u"1,000.5", refused},
+        {u"1-2", refused},
+        {u"1.2.3", refused},
+        {u"1000/2", refused},
+        {u"1,,5", refused},
+        {u",5", refused},
+        {u"5,", refused},
+        {u"1,5,5", refused},
+        {u"-,5", refused},
+        {u"1,5*", refused},
+    };
+    int count = 0;
+    for (const char16_t separator : {u';', u'\t', u' ', u'|'})
+        for (const auto& number : numbers)
+        {
+            const std::string id = "D" + std::to_string(count++);
+            std::u16string line(id.begin(), id.end());
+            line += separator;
+            line += number.text;
+            line += separator;
+            line += u"20,25";
+            SCOPED_TRACE(std::string(id) + " separator " + std::to_string(static_cast<int>(separator)));
+            ACI::AsciiImportDefT def;
+            std::strcpy(def.jobName, FIXED);
+            def.delimiter = separator;
+            def.columns = {1, 2, 3};
+            auto importer = ACI::AsciiImportC::create(&def);
+            std::int32_t mode = IMPORT_ASK;
+            const short result = importer->parseLine(line.c_str(), mode, nullptr);
+            auto point = loadFixedPoint(id.c_str(), FIXED);
+            if (number.value == refused)
+            {
+                EXPECT_EQ(result, 2);
+                EXPECT_EQ(importer->refusal(), ACI::AsciiImportImplC::REFUSAL_VALUE);
+                EXPECT_EQ(point, nullptr);
+                continue;
+            }
+            EXPECT_EQ(result, IMPORT_STORED);
+            ASSERT_NE(point, nullptr);
+            EXPECT_EQ(point->getEasting(), number.value);
+            EXPECT_EQ(point->getNorthing(), 20.25);
+        }
+
+    // The comma file: a comma always ends the field.
+    const struct
+    {
+        const char* id;
+        const char16_t* line;
+        short result;
+        double e, n, h;
+    } commaLines[] = {
+        {"K1", u"K1,1000,5,20", IMPORT_STORED, 1000.0, 5.0, 20.0},
+        {"K2", u"K2,1000.5,20.25,3", IMPORT_STORED, 1000.5, 20.25, 3.0},
+        {"K3", u"K3,1-2,5,20", 2, 0, 0, 0},
+        {"K4", u"K4,1.2.3,5,20", 2, 0, 0, 0},
+        {"K5", u"K5,1000/2,5,20", 2, 0, 0, 0},
+    };
+    for (const auto& c : commaLines)
+    {
+        SCOPED_TRACE(c.id);
+        ACI::AsciiImportDefT def;
+        std::strcpy(def.jobName, FIXED);
+        def.columns = {1, 2, 3, 4};
+        auto importer = ACI::AsciiImportC::create(&def);
+        std::int32_t mode = IMPORT_ASK;
+        EXPECT_EQ(importer->parseLine(c.line, mode, nullptr), c.result);
+        auto point = loadFixedPoint(c.id, FIXED);
+        if (c.result != IMPORT_STORED)
+        {
+            EXPECT_EQ(point, nullptr);
+            continue;
+        }
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->getEasting(), c.e);
+        EXPECT_EQ(point->getNorthing(), c.n);
+        EXPECT_EQ(point->getHeight(), c.h);
+    }
+}
+
 TEST_F(AsciiPointsTest, FirstLineSkipsEarlierLinesAndConflictsAsk)
 {
     ACI::AsciiImportDefT def;

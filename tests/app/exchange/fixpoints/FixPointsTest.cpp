@@ -460,13 +460,14 @@ TEST_F(FixPointsTest, UserFormatEmptyJobAndSynLines)
     CFormat::instance().reset();
 }
 
-// A height the point does not have (a COGO point computed in plan) is not
-// written as a 0 a reader would take for a height: the field holds what the
-// format says for a value not held ("@Df" of the first format version), and
-// nothing where the format says nothing (the second version has no such
-// directive). A height of 0 is a value and prints. The shipped DXF format
-// says 0 (a drawing's coordinate group cannot be empty).
-TEST_F(FixPointsTest, AHeightThePointDoesNotHaveIsNotWrittenAsZero)
+// A height the point does not have (a COGO point computed in plan) prints
+// what the format says for a value not held ("@Df" of the first format
+// version, an empty text included), and the documented "0" where the format
+// says nothing (the second version has no such directive): stored formats
+// feed readers that want a number in every column. A height of 0 is a value
+// and prints as one. The shipped DXF format states 0 itself (a drawing's
+// coordinate group cannot be empty).
+TEST_F(FixPointsTest, AHeightThePointDoesNotHavePrintsTheFormatsMissingText)
 {
     const std::string v1 = "@t:FRT\n@i:CSV\n\n\n\n\n\n\n%N Vone\n\n";
     const std::string v1Line = "$1714000\"%s,%.3f,%.3f,%.3f\"01100000011208000000812080000008220800000083\n";
@@ -484,9 +485,9 @@ TEST_F(FixPointsTest, AHeightThePointDoesNotHaveIsNotWrittenAsZero)
         std::string bytes;
     } const cases[] = {
         {"second version", "05-vtwo.frt", "@frt_orig\r\n%N Vtwo\r\n$F \"%s,%.3f,%.3f,%.3f\"011081082083\r\n", 5,
-         "C1,1.500,2.500,\r\nZ0,1.000,2.000,0.000\r\n"},
+         "C1,1.500,2.500,0\r\nZ0,1.000,2.000,0.000\r\n"},
         {"first version without @Df", "06-vone.frt", v1 + v1Line, 6,
-         "C1,1.500,2.500,\r\nZ0,1.000,2.000,0.000\r\n"},
+         "C1,1.500,2.500,0\r\nZ0,1.000,2.000,0.000\r\n"},
         {"first version, @Df empty", "07-vempty.frt", v1 + "@Df\n" + v1Line, 7,
          "C1,1.500,2.500,\r\nZ0,1.000,2.000,0.000\r\n"},
         {"first version, @Df-", "08-vdash.frt", v1 + "@Df-\n" + v1Line, 8,

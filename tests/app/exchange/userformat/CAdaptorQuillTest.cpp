@@ -403,8 +403,8 @@ TEST_F(CAdaptorQuillTest, LinePrintedFromThePool)
              {field(11), field(21, 1), field(81, 2), field(82, 2), field(83), field(11), field(83, 2, FIELD_SKIP_MISSING),
               field(84, 2, FIELD_SKIP_MISSING)});
     short rc = 0;
-    // The character conversion's text missing value is not set: empty.
-    EXPECT_EQ(print(CAdaptorQuill::instance(), printed, &rc), "P7,200.0000,1000.000,-.---,-int-,, 12.0,|");
+    // The character conversion's text missing value is not set: "0".
+    EXPECT_EQ(print(CAdaptorQuill::instance(), printed, &rc), "P7,200.0000,1000.000,-.---,-int-,0, 12.0,|");
     EXPECT_EQ(rc, FORMAT_RC_DONE);
 }
 

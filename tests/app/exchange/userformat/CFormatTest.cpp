@@ -212,9 +212,9 @@ TEST_F(CFormatTest, SettingsByClassAndValueKind)
     EXPECT_EQ(m_format.getUnitLetter(2), 'M');
     EXPECT_EQ(m_format.getUnitLetter(3), 'C');
     EXPECT_EQ(m_format.getUnitLetter(4), 'T');
-    // No missing text unless the format says one: an empty field, never a 0.
+    // No missing text stated: the documented "0".
     for (std::uint8_t kind = 1; kind <= 12; ++kind)
-        EXPECT_STREQ(m_format.getMissingText(kind), "");
+        EXPECT_STREQ(m_format.getMissingText(kind), "0");
 
     m_format.setUnitLetter(1, 'G');
     m_format.setUnitLetter(2, 'F');
@@ -260,7 +260,7 @@ TEST_F(CFormatTest, SettingsByClassAndValueKind)
     m_format.reset();
     EXPECT_EQ(m_format.getUnitLetter(1), 'R');
     EXPECT_DOUBLE_EQ(m_format.getScaleFactor(2), 1.0);
-    EXPECT_STREQ(m_format.getMissingText(8), "");
+    EXPECT_STREQ(m_format.getMissingText(8), "0");
     EXPECT_STREQ(m_format.getName(), "");
 }
 
