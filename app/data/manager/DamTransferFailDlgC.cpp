@@ -6,6 +6,7 @@ namespace
 {
 const TEXT_ID DAMTRANSFERFAIL_FIRST_TEXT = 14930;
 const TEXT_ID DAMTRANSFERFAIL_KEPT_TEXT = 27120;
+const TEXT_ID DAMTRANSFERFAIL_ONE_KEPT_TEXT = 27134;
 const TEXT_ID DAMTRANSFERFAIL_BLUETOOTH_OFF = 28927;
 const TEXT_ID DAMTRANSFERFAIL_WIFI_OFF = 28928;
 } // namespace
@@ -23,7 +24,7 @@ DamTransferFailDlgC::DamTransferFailDlgC(std::int32_t kind, std::int32_t kept)
     {
         line.format("%d ", static_cast<int>(kept));
         FixStringT text;
-        text.loadText(DAMTRANSFERFAIL_KEPT_TEXT);
+        text.loadText(kept == 1 ? DAMTRANSFERFAIL_ONE_KEPT_TEXT : DAMTRANSFERFAIL_KEPT_TEXT);
         line.append(text);
     }
 }

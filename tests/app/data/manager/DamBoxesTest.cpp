@@ -142,6 +142,11 @@ TEST_F(DamBoxesTest, ExtraLinesShowWhatTheCallerHandsIn)
     EXPECT_EQ(str(DamTransferFailDlgC(6).getFieldText(0)), "");
     EXPECT_EQ(str(DamTransferFailDlgC(-1).getFieldText(0)), "");
     EXPECT_EQ(str(DamTransferFailDlgC(2).getFieldText(0)), str(loaded(14932)));
+    // The kept line counts in the singular for one point.
+    EXPECT_EQ(str(DamTransferFailDlgC(2, -1).getFieldText(1)), " ");
+    EXPECT_EQ(str(DamTransferFailDlgC(2, 1).getFieldText(1)), "1 " + str(loaded(27134)));
+    EXPECT_EQ(str(DamTransferFailDlgC(2, 500).getFieldText(1)), "500 " + str(loaded(27120)));
+    EXPECT_NE(str(loaded(27134)), str(loaded(27120)));
     EXPECT_EQ(str(DamTransferDoneDlgC(wide("JOB1"), 0).getFieldText(1)), " ");
     EXPECT_EQ(str(DamTransferDoneDlgC(wide("JOB1"), 12).getFieldText(1)), "12 " + str(records));
     EXPECT_EQ(str(DamTransferDoneDlgC(wide("JOB1"), 12).getFieldText(0)), "JOB1");
