@@ -91,7 +91,7 @@ bool cogoBenchStore(const FixStringT& id, int round)
     record.setEasting(1500.0 + round);
     record.setNorthing(2500.0 + round);
     const CogoFixedPointT point = {&id, 1500.0 + round, 2500.0 + round, "TRAVERSE"};
-    return cogoWriteResult(&point, &existing, 1, record);
+    return cogoWriteTask(nullptr, &point, &existing, 1, record);
 }
 
 // The reference: two job files of the job schema, the fixed-point job

@@ -356,12 +356,19 @@ int InitDlgC::storeOrientation()
 
 int InitDlgC::storeStationAndOrientation()
 {
-    return setStation() == 1 && storeOrientation() == 1 ? 1 : 0;
+    // The station and the orientation (target, measurement, result) reach
+    // the job together or not at all.
+    FSWriteTransactionC whole = beginJobAction();
+    return setStation() == 1 && storeOrientation() == 1 && commitJobAction(whole) ? 1 : 0;
 }
 
 int InitDlgC::storeJobStationAndOrientation()
 {
-    return setJob() == 1 && storeStationAndOrientation() == 1 ? 1 : 0;
+    // The default job made here with its corrections, the station and the
+    // orientation: together or not at all. Nothing is written before the
+    // job is made, so its file is attached inside the transaction.
+    FSWriteTransactionC whole(nullptr, {});
+    return setJob() == 1 && storeStationAndOrientation() == 1 && commitJobAction(whole) ? 1 : 0;
 }
 
 void InitDlgC::confirmSetup(ApplicationC& program, std::int16_t setupId, bool serialRecordsCheck, SetupNextT next,
@@ -424,13 +431,19 @@ int InitDlgC::ensureJob()
 
 int InitDlgC::ensureStation()
 {
-    if (ensureJob() != 1)
-        return 0;
-    if (m_stationSet != 0)
+    if (m_jobSet != 0 && m_stationSet != 0)
         return 1;
-    setStation();
+    {
+        // A default job made here (with its corrections) and the station:
+        // together or not at all (each writer shows its box when it fails).
+        FSWriteTransactionC whole(nullptr, {});
+        bool recorded = m_jobSet != 0 || setJob() == 1;
+        recorded = recorded && (m_stationSet != 0 || setStation() == 1);
+        if (recorded)
+            commitJobAction(whole);
+    }
     refreshStates();
-    return m_stationSet != 0 ? 1 : 0;
+    return m_jobSet != 0 && m_stationSet != 0 ? 1 : 0;
 }
 
 void InitDlgC::startApplication(ApplicationC* application, TEXT_ID name, CommandC*& command)

@@ -6,6 +6,8 @@
 #include "app/services/CodelistIteratorC.h"
 #include "app/services/CurrentJob.h"
 #include "app/storage/FSThematicCodingValueC.h"
+#include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 CodeListManagerC* CodeListManagerC::s_instance = nullptr;
 
@@ -337,6 +339,9 @@ bool CodeListManagerC::recordCode(const TimeStampT& timeStamp, std::uint8_t appI
     }
     const char* job = givenJob ? jobName : m_jobName;
     scheme.setJobName(job);
+    // The scheme and the coding that points at it: together or neither
+    // (inside a caller's transaction the caller's commit decides).
+    FSWriteTransactionC whole(job, {FS_CONTENT_MEASUREMENT});
     const bool schemeStored = scheme.store();
 
     FSThematicCodingValueC coding;
@@ -347,10 +352,10 @@ bool CodeListManagerC::recordCode(const TimeStampT& timeStamp, std::uint8_t appI
     coding.setAppSubId(subId);
     coding.setPointId(pointId != nullptr && pointId[0] != '\0' ? pointId : m_pointId);
     coding.setJobName(job);
-    const bool codingStored = coding.store();
+    const bool codingStored = schemeStored && coding.store() && whole.commit();
     if (codingStored && refOut != nullptr)
         *refOut = coding.getRecordRef();
-    return schemeStored && codingStored;
+    return codingStored;
 }
 
 bool CodeListManagerC::isCodeBeforeMeasurement() const

@@ -98,6 +98,8 @@ public:
     // Records.
     void writeCodeRecord(FSCodingValueC* record) const;
     void writeSchemeRecord(FSCodingSchemeC* record) const;
+    // The coding scheme and the coding value in one transaction: true when
+    // both are in the job (or in the caller's transaction). Shows no box.
     bool recordCode(const TimeStampT& timeStamp, std::uint8_t appId, std::uint8_t subId, const char* pointId,
                     const char* jobName, FSRecordRefT* refOut);
     bool isCodeBeforeMeasurement() const;

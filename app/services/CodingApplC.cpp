@@ -30,6 +30,7 @@
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -348,20 +349,29 @@ std::int32_t CodingApplC::recordFreeCode()
             showRs232InfoOnce(true);
         return STATE_DONE;
     }
-    FSStorageC* storage = FSStorageC::getInstance();
-    if (storage != nullptr && !storage->hasJobs(true))
-        openOrCreateDefaultJob(m_manager->getAppId(), false);
     {
         CseRecMsgBoxC box;
         box.run();
     }
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(CODINGAPPL_JOB_TEXT, job) != 0)
-        job[0] = '\0';
-    job[DEV_SYS_TEXT_SIZE - 1] = '\0';
-    m_manager->recordCode(now, m_manager->getAppId(), m_manager->getAppSubId(), "", job, nullptr);
+    {
+        // A default job made here and the code block (scheme and coding)
+        // reach the memory together or not at all. Nothing is written
+        // before the job is made, so its file is attached inside.
+        FSWriteTransactionC whole(nullptr, {});
+        FSStorageC* storage = FSStorageC::getInstance();
+        bool ready = storage == nullptr || storage->hasJobs(true) ||
+                     openOrCreateDefaultJob(m_manager->getAppId(), false);
+        TimeStampT now;
+        makeCurrentTimeStamp(now);
+        char job[DEV_SYS_TEXT_SIZE] = {};
+        if (devGetSysAscii(CODINGAPPL_JOB_TEXT, job) != 0)
+            job[0] = '\0';
+        job[DEV_SYS_TEXT_SIZE - 1] = '\0';
+        ready = m_manager->recordCode(now, m_manager->getAppId(), m_manager->getAppSubId(), "", job, nullptr) &&
+                ready;
+        if (ready)
+            whole.commit();
+    }
     m_manager->setChanged(false);
     m_manager->reset();
     devBeepLong();
@@ -402,14 +412,22 @@ void CodingApplC::addToCodeList()
         showDataManagerBox(DataManagerBoxesIC::BOX_QUICK_CODE_EXISTS);
         return;
     }
+    // The new code list's name and the entry reach the code list together
+    // or not at all; the code list job is made and attached first.
+    FSWriteTransactionC whole(FS_CODELIST_JOB, {FS_CONTENT_CODELIST});
     // Only an add that goes ahead creates the code list.
+    bool newList = false;
     if (codingApplCodeListEmpty())
     {
         FSCodelistNameC name;
         name.setName(NEW_CODE_LIST_NAME);
-        name.store();
-        if (ExchangeFormatsIC* formats = ExchangeFormatsIC::instance())
-            formats->setActiveCodeListNo(NEW_CODE_LIST_NO);
+        if (!name.store())
+        {
+            CseRecErrorMsgBoxC box;
+            box.run();
+            return;
+        }
+        newList = true;
     }
     m_manager->copyValuesToEntry();
     for (int i = 0; i < CodeListManagerC::ATTRIBUTES; ++i)
@@ -426,12 +444,16 @@ void CodingApplC::addToCodeList()
         if (std::strchr(value, '?') != nullptr || std::strchr(value, '!') != nullptr)
             entry.setAttributeFlag(i, CodeListManagerC::FLAG_MANDATORY);
     }
-    if (!entry.store())
+    if (!entry.store() || !whole.commit())
     {
+        entry.setRecordRef(-1, 0);
         CseRecErrorMsgBoxC box;
         box.run();
         return;
     }
+    if (newList)
+        if (ExchangeFormatsIC* formats = ExchangeFormatsIC::instance())
+            formats->setActiveCodeListNo(NEW_CODE_LIST_NO);
     const FSRecordRefT ref = entry.getRecordRef();
     m_manager->reset();
     m_manager->setFilter("", false);

@@ -258,8 +258,10 @@ bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
     bool result = isJobLoadable(name) || createMeasurementJob("", "", currentJobNow(), true);
     if (result && withCorrections)
         result = recordCorrections(code, 0, false, nullptr);
+    // The job and its corrections together: a failed one (its box shown)
+    // leaves neither.
     if (own)
-        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
+        storage->transaction(result ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
     return result;
 }
 

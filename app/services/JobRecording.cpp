@@ -353,6 +353,10 @@ bool recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, F
     char id[POINT_ID_BUFFER_SIZE] = {};
     jobRecordingNarrowId(pointId, id);
 
+    // Corrections, station, orientation, code block, 3-D offset and the
+    // measurement with its code link reach the job together or not at all
+    // (inside a program's transaction the program's commit decides).
+    FSWriteTransactionC whole = beginJobAction();
     FSRecordRefT correctionsRef;
     FSRecordRefT stationRef;
     FSRecordRefT orientationRef;
@@ -390,7 +394,8 @@ bool recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, F
             }
         }
     }
-    if (!done)
+    // A failed commit shows the memory box: nothing of it is in the job.
+    if (!done || !commitJobAction(whole))
         return false;
 
     short mode = 0;
@@ -563,6 +568,8 @@ bool recordOrientation(std::uint8_t code, std::uint8_t subId, bool recordFlag, d
     double height = INVALID_DOUBLE;
     readTempCoordinates(easting, northing, height);
 
+    // The target, its measurement and the result: together or not at all.
+    FSWriteTransactionC whole = beginJobAction();
     FSOrientationTargetPointC target;
     target.setTimeStamp(jobRecordingNow());
     target.setAppId(code);
@@ -613,10 +620,19 @@ bool recordOrientation(std::uint8_t code, std::uint8_t subId, bool recordFlag, d
     result.setStationRef(stationRef);
     result.setFlag(recordFlag);
     stored = result.store();
-    jobRecordingSetOut(out, result.getRecordRef());
     if (!stored)
+    {
+        jobRecordingSetOut(out, FSRecordRefT::empty());
         jobRecordingMemoryFull();
-    return stored;
+        return false;
+    }
+    if (!commitJobAction(whole))
+    {
+        jobRecordingSetOut(out, FSRecordRefT::empty());
+        return false;
+    }
+    jobRecordingSetOut(out, result.getRecordRef());
+    return true;
 }
 
 bool recordCodeBlock(std::uint8_t code, std::uint8_t subId, const char* pointId, CodeListManagerC* codeManager,
@@ -792,32 +808,39 @@ FSRecordRefT recordFixedPointWithRemark(const char* pointId, const char* jobName
 
 int deleteMeasurementWithCode(FSMeasurementC& measurement)
 {
+    // The measurement goes with its coding and the coding's scheme, or
+    // nothing goes.
+    FSWriteTransactionC whole(nullptr, {});
+    bool deleted = true;
     FSRecordRefT codingRef;
     measurement.getLinkedRef(codingRef);
     if (codingRef.isValid())
     {
         FSThematicCodingValueC coding;
         if (coding.load(codingRef))
-            deleteCodingValueWithScheme(coding);
+            deleted = deleteCodingValueWithScheme(coding) == 0;
     }
-    measurement.deleteStored();
-    return 0;
+    deleted = deleted && measurement.deleteStored();
+    return deleted && whole.commit() ? 0 : -1;
 }
 
 int deleteCodingValueWithScheme(FSCodingValueC& codingValue)
 {
     if (!codingValue.getRecordRef().isValid())
         return 0;
+    // The coding and its scheme together, or neither.
+    FSWriteTransactionC whole(nullptr, {});
+    bool deleted = true;
     FSRecordRefT schemeRef;
     codingValue.getCodingSchemeRef(schemeRef);
     if (schemeRef.isValid())
     {
         FSCodingSchemeC scheme;
         if (scheme.load(schemeRef))
-            scheme.deleteStored();
+            deleted = scheme.deleteStored();
     }
-    codingValue.deleteStored();
-    return 0;
+    deleted = deleted && codingValue.deleteStored();
+    return deleted && whole.commit() ? 0 : -1;
 }
 
 bool sendMeasRecordRs232(const FixStringT* pointId)

@@ -28,8 +28,8 @@ FSWriteTransactionC beginJobAction(bool fixedPoints = false);
 bool commitJobAction(FSWriteTransactionC& action);
 
 // Records the current measurement with what it depends on (corrections,
-// station, orientation, code block, 3-D offset), advances the point id and
-// beeps. With status 76 set nothing is recorded. An angle or distance that
+// station, orientation, code block, 3-D offset), all in one transaction
+// (beginJobAction), advances the point id and beeps. With status 76 set nothing is recorded. An angle or distance that
 // cannot be read or is no finite number shows its box before anything is
 // written. False when a store failed (its box shown); true when recorded
 // or nothing was to be.
@@ -46,7 +46,8 @@ bool recordStation(std::uint8_t code, std::uint8_t subId, bool recordFlag, FSRec
 bool recordOrientationIfNeeded(std::uint8_t code, std::uint8_t subId, bool recordFlag, FSRecordRefT* out,
                                const FSRecordRefT& correctionsRef, const FSRecordRefT& stationRef);
 // Target point (sub-id 5), with withTargetMeasurement its measurement
-// (sub-id 5, no orientation link), then the orientation result.
+// (sub-id 5, no orientation link), then the orientation result, in one
+// transaction (beginJobAction): a failure leaves none of them.
 bool recordOrientation(std::uint8_t code, std::uint8_t subId, bool recordFlag, double hz, double resultValue,
                        std::uint8_t targetKind, FSRecordRefT* out, const FSRecordRefT& correctionsRef,
                        const FSRecordRefT& stationRef, bool withTargetMeasurement);
@@ -88,7 +89,8 @@ FSRecordRefT recordFixedPointWithRemark(const char* pointId, const char* jobName
                                         double height, const char* code, const char* remark, double secondHeight);
 
 // The measurement with the coding linked to it and that coding's scheme;
-// the coding value with its scheme. Both answer 0.
+// the coding value with its scheme. Each in one transaction: 0 when
+// deleted, -1 when a delete failed (nothing deleted then).
 int deleteMeasurementWithCode(FSMeasurementC& measurement);
 int deleteCodingValueWithScheme(FSCodingValueC& codingValue);
 

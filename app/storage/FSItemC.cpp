@@ -171,11 +171,11 @@ bool FSItemC::readLoaded(const FSRecordRefT& ref, uint8_t type, uint16_t flags, 
     return true;
 }
 
-void FSItemC::deleteStored()
+bool FSItemC::deleteStored()
 {
-    if (m_ref.isValid())
-        FSStorageC::getInstance()->deleteRow(m_ref, m_itemType);
+    const bool deleted = !m_ref.isValid() || FSStorageC::getInstance()->deleteRow(m_ref, m_itemType);
     m_ref = FSRecordRefT::empty();
+    return deleted;
 }
 
 uint16_t FSItemC::getStoredFlags() const

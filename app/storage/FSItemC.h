@@ -43,7 +43,9 @@ public:
     {
         return readLoaded(ref, ref.type, flags, data, length);
     }
-    void deleteStored();
+    // Deletes the stored row (none: nothing to do); false when the delete
+    // failed. The item has no reference afterwards either way.
+    bool deleteStored();
     uint16_t getStoredFlags() const;
 
     // Stores the item unless it is saved already (then true at once).

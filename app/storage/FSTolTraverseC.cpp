@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/storage/FSStorageC.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 FSTolTraverseC::FSTolTraverseC() : FSFieldbookItemC(FS_ITEM_TOLERANCE_SET) {}
 
@@ -47,12 +48,15 @@ bool storeToleranceSets(FSTolTraverseC* sets, int count)
 {
     if (sets == nullptr)
         return false;
+    // Every set or none: one transaction, the tolerance job made and
+    // attached before it begins.
+    FSWriteTransactionC whole(FS_TOLERANCE_JOB, {FS_CONTENT_TOLERANCE});
     for (int i = 0; i < count; ++i)
     {
         if (!sets[i].storeInToleranceJob())
             return false;
     }
-    return true;
+    return whole.commit();
 }
 
 bool deleteToleranceJob()

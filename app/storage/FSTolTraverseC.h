@@ -73,9 +73,9 @@ private:
     char m_name[FS_TEXT_CAPACITY] = {};
 };
 
-// Saves the sets one after the other into the tolerance job, stopping at the
-// first that fails: true only when all were stored; those stored before a
-// failure stay.
+// Saves the sets one after the other into the tolerance job, in one
+// transaction, stopping at the first that fails: true only when all were
+// stored; a failure leaves none of them.
 bool storeToleranceSets(FSTolTraverseC* sets, int count);
 // Deletes the tolerance job and every set in it.
 bool deleteToleranceJob();

@@ -30,6 +30,7 @@
 #include "app/services/SharedToken.h"
 #include "app/services/ShutdownCleanup.h"
 #include "app/storage/FSCodelistIteratorC.h"
+#include "app/storage/FSCodelistNameC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
@@ -488,7 +489,7 @@ void DamApplC::setCodeText(const char* text)
     m_code.setRecordRef(-1, 0);
 }
 
-bool DamApplC::saveCode()
+bool DamApplC::saveCode(const char* newCodeList)
 {
     short serial = 0;
     if (devGetStatus(DAMAPPL_SERIAL_RECORDING_STATUS, serial) == 0 && serial == 1)
@@ -502,8 +503,16 @@ bool DamApplC::saveCode()
     // store that fails (the storage full) keeps the entry that was there.
     const bool own = !storage->getConnection().isInTransaction() &&
                      storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    // A new code list's name goes with its first entry, or neither goes.
+    bool listMade = true;
+    if (newCodeList != nullptr)
+    {
+        FSCodelistNameC name;
+        name.setName(newCodeList);
+        listMade = name.store();
+    }
     bool goOn = true;
-    if (m_codeExists != 0)
+    if (listMade && m_codeExists != 0)
     {
         FSCodelistIteratorC codes;
         if (codes.openWithPattern(m_code.getCode()))
@@ -526,7 +535,7 @@ bool DamApplC::saveCode()
         }
     }
     bool stored = false;
-    if (goOn)
+    if (listMade && goOn)
     {
         for (int i = 0; i < FSCodelistC::ATTRIBUTES; ++i)
         {
@@ -543,8 +552,12 @@ bool DamApplC::saveCode()
         m_code.setRecordRef(-1, 0);
         stored = m_code.store();
     }
-    if (own)
-        storage->transaction(stored || !goOn ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+    if (own && stored && !storage->transaction(FSStorageC::TRANSACTION_COMMIT))
+        stored = false;
+    if (own && !stored)
+        storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
+    if (!stored && listMade && goOn)
+        m_code.setRecordRef(-1, 0);
     if (!goOn)
         return false;
     if (stored)

@@ -107,7 +107,10 @@ public:
     void setCodeText(const char* text);
     void setCodeExists(std::int16_t flag) { m_codeExists = flag; }
     std::int16_t getCodeExists() const { return m_codeExists; }
-    bool saveCode();
+    // Stores the entry under edit (an old entry of its code replaced), with
+    // newCodeList first the name record of a new code list under that name:
+    // one transaction, all or nothing (memory box, false).
+    bool saveCode(const char* newCodeList = nullptr);
     FSCodelistC& getCode() { return m_code; }
 
     // Opens a dialog the transfer or the second half of the data manager

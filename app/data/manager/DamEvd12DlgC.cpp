@@ -21,11 +21,14 @@
 #include "app/framework/TimerEvtC.h"
 #include "app/services/CurrentJob.h"
 #include "app/services/DateTimeTexts.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/PointIds.h"
 #include "app/services/SerialRecords.h"
 #include "app/services/SureToTermIgnoreChangesDlgC.h"
+#include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -168,15 +171,25 @@ CommandC* DamEvd12DlgC::storeJob()
     const std::string previous = damEvd12SysText(DAMEVD12_CURRENT_JOB);
     devSetSysAscii(DAMEVD12_CURRENT_JOB, name.c_str());
     devSetSysAscii(DAMEVD12_CREATOR, creator.c_str());
-    FSStorageC* storage = FSStorageC::getInstance();
-    if (storage != nullptr)
-        storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-    const bool created = createMeasurementJob(PtSrchC::narrow(m_note1).c_str(), PtSrchC::narrow(m_note2).c_str(),
-                                              m_creationTime, true);
-    if (created)
-        recordCorrections(PROGRAM_CODE, 0, false, nullptr);
-    if (storage != nullptr)
-        storage->transaction(FSStorageC::TRANSACTION_COMMIT);
+    // The job and its corrections reach the memory together or not at all
+    // (each writer shows its box when it fails).
+    bool created = false;
+    {
+        FSWriteTransactionC whole(nullptr, {});
+        created = createMeasurementJob(PtSrchC::narrow(m_note1).c_str(), PtSrchC::narrow(m_note2).c_str(),
+                                       m_creationTime, true) &&
+                  recordCorrections(PROGRAM_CODE, 0, false, nullptr);
+        if (created && !whole.commit())
+        {
+            created = false;
+            IntMemoryFullDlgC box;
+            box.run();
+        }
+    }
+    // Rolled back: the job's files made for it go too, so the name (not
+    // registered before) stays free for the next try.
+    if (!created && damEvd12NameRegistered(name))
+        deleteJob(name.c_str());
     if (created)
     {
         DamDataSavedDlgC box;

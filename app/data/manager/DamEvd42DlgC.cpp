@@ -350,16 +350,13 @@ void DamEvd42DlgC::store(CommandC*& command)
         saveEditedCode(command);
         return;
     }
-    if (!damEvd42HasCodeList())
-    {
-        FSCodelistNameC name;
-        name.setName(NEW_CODE_LIST_NAME);
-        name.store();
+    // A new code list's name and the entry: one transaction (saveCode).
+    const bool newList = !damEvd42HasCodeList();
+    if (!m_application->saveCode(newList ? NEW_CODE_LIST_NAME : nullptr))
+        return;
+    if (newList)
         if (ExchangeFormatsIC* formats = ExchangeFormatsIC::instance())
             formats->setActiveCodeListNo(NEW_CODE_LIST_NO);
-    }
-    if (!m_application->saveCode())
-        return;
     if (auto* tree = dynamic_cast<DialogWdgC*>(getWidget()))
         tree->selectPage(0);
     focusField(CODE_FIELD);

@@ -20,6 +20,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -133,14 +134,39 @@ CommandC* JseJobEntryDlgC::storeJob()
     job.setNote(0, PtSrchC::narrow(m_note1).c_str());
     job.setNote(1, PtSrchC::narrow(m_note2).c_str());
     job.setContentType(FS_CONTENT_MEASUREMENT);
-    if (!job.store())
+    char previous[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(JSEENTRY_CURRENT_JOB, previous) != 0)
+        previous[0] = '\0';
+    // The job and its corrections reach the memory together or not at all.
+    bool created = false;
+    bool boxShown = false;
     {
-        IntMemoryFullDlgC box;
-        box.run();
+        FSWriteTransactionC whole(nullptr, {});
+        if (job.store())
+        {
+            // The corrections go into the current job; their write shows
+            // its own box when it fails.
+            devSetSysAscii(JSEENTRY_CURRENT_JOB, job.getName());
+            created = recordCorrections(m_application.getProgramCode(), 0, false, nullptr);
+            boxShown = !created;
+            created = created && whole.commit();
+        }
+    }
+    if (!created)
+    {
+        // The job's files made for it go too: the name (not registered
+        // before) stays free for the next try.
+        if (jseEntryNameRegistered(name))
+            deleteJob(name.c_str());
+        // The current job stays the one it was, never a name without a job.
+        devSetSysAscii(JSEENTRY_CURRENT_JOB, previous);
+        if (!boxShown)
+        {
+            IntMemoryFullDlgC box;
+            box.run();
+        }
         return new NopCmdC();
     }
-    devSetSysAscii(JSEENTRY_CURRENT_JOB, job.getName());
-    recordCorrections(m_application.getProgramCode(), 0, false, nullptr);
     JseSetMesDlgC box;
     box.run();
     restorePointIdFromJob();

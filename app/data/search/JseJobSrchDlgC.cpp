@@ -17,12 +17,14 @@
 #include "app/framework/NopCmdC.h"
 #include "app/services/CurrentJob.h"
 #include "app/services/DateTimeTexts.h"
+#include "app/services/JobRecording.h"
 #include "app/services/PointIds.h"
 #include "app/services/SerialRecords.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUserIteratorC.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -186,16 +188,24 @@ CommandC* JseJobSrchDlgC::acceptJob()
         return JseApplC::endCommand();
     }
     const std::uint8_t code = m_application.getProgramCode();
-    if (changed)
     {
-        FixStringT defaultName;
-        defaultName.loadText(1);
-        if (shown == PtSrchC::narrow(defaultName) && !m_jobs.hasJobs())
-            openOrCreateDefaultJob(code, false);
-        recordCorrections(code, 0, false, nullptr);
+        // A default job made here and its corrections reach the memory
+        // together or not at all (each writer shows its box when it fails).
+        FSWriteTransactionC whole(nullptr, {});
+        bool recorded = true;
+        if (changed)
+        {
+            FixStringT defaultName;
+            defaultName.loadText(1);
+            if (shown == PtSrchC::narrow(defaultName) && !m_jobs.hasJobs())
+                recorded = openOrCreateDefaultJob(code, false);
+            recorded = recorded && recordCorrections(code, 0, false, nullptr);
+        }
+        if (recorded && jseSrchCorrectionsCount(jseSrchCurrentJob()) == 0)
+            recorded = recordCorrections(code, 0, false, nullptr);
+        if (recorded)
+            commitJobAction(whole);
     }
-    if (jseSrchCorrectionsCount(jseSrchCurrentJob()) == 0)
-        recordCorrections(code, 0, false, nullptr);
     JseSetMesDlgC box;
     box.run();
     restorePointIdFromJob();

@@ -21,16 +21,10 @@ bool pseDeleteFixedPoint(const FSRecordRefT& ref)
     if (ref.type == FS_ITEM_UGT_FIXED_POINT)
     {
         FSUgtFixedPointC old;
-        if (!old.load(ref))
-            return false;
-        old.deleteStored();
-        return true;
+        return old.load(ref) && old.deleteStored();
     }
     FSFixedPointC old;
-    if (!old.load(ref))
-        return false;
-    old.deleteStored();
-    return true;
+    return old.load(ref) && old.deleteStored();
 }
 
 FSRecordRefT pseStoreFixedPoint(std::uint8_t itemType, const char* pointId, const char* jobName, double easting,

@@ -15,5 +15,5 @@ FSRecordRefT pseStoreFixedPoint(std::uint8_t itemType, const char* pointId, cons
 // none.
 FSRecordRefT pseFindFixedPoint(const char* jobName, const char* pointId);
 // Deletes the stored fixed point (18 or 56) of the reference; false when it
-// cannot be loaded (nothing is deleted then).
+// cannot be loaded or its delete fails (nothing is deleted then).
 bool pseDeleteFixedPoint(const FSRecordRefT& ref);

@@ -41,23 +41,12 @@ bool AskRecordDlgC::isUsable() const
 bool AskRecordDlgC::recordTaskResult()
 {
     COGOApplC& app = *m_application;
+    // An intersection with both points computed records both.
     const bool two = isValidDouble(app.m_point3.getEast()) && isValidDouble(app.m_point3.getNorth()) &&
                      isValidDouble(app.m_point4.getEast()) && isValidDouble(app.m_point4.getNorth());
-    switch (app.m_task)
-    {
-    case COGO_TASK_TRAVERSE: return app.storeTraEntry() && app.storePointResult();
-    case COGO_TASK_BEARING_BEARING: return app.storeBBEntry() && app.storePointResult();
-    case COGO_TASK_BEARING_DISTANCE:
-        return app.storeBDEntry() && (two ? app.storeTwoPointResult() : app.storePointResult());
-    case COGO_TASK_DISTANCE_DISTANCE:
-        return app.storeDDEntry() && (two ? app.storeTwoPointResult() : app.storePointResult());
-    case COGO_TASK_FOUR_POINTS: return app.storeFPEntry() && app.storePointResult();
-    case COGO_TASK_DISTANCE_OFFSET: return app.storeDOEntry() && app.storeDOResult();
-    case COGO_TASK_POINT_BY_DISTANCE_OFFSET: return app.storeSPDOEntry() && app.storePointResult();
-    case COGO_TASK_EXTENSION: return app.storeExtenEntry() && app.storePointResult();
-    case COGO_TASK_PLANE_OFFSET: return app.storePlaneOffsetEntry() && app.storePlaneOffsetResult();
-    default: return false;
-    }
+    // Entry, points and result in one transaction, every question asked
+    // first.
+    return app.recordTask(two);
 }
 
 void AskRecordDlgC::handleEvent(EventC* event, CommandC*& command)

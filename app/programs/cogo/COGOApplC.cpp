@@ -1,6 +1,7 @@
 #include "app/programs/cogo/COGOApplC.h"
 
 #include <initializer_list>
+#include <memory>
 
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/CommandC.h"
@@ -509,88 +510,137 @@ bool COGOApplC::calcPlaneOffset()
 
 // ---- Entries ----
 
+std::unique_ptr<FSFieldbookItemC> COGOApplC::makeEntry(COGO_TASK task) const
+{
+    switch (task)
+    {
+    case COGO_TASK_TRAVERSE:
+    {
+        auto record = std::make_unique<FSTraEntC>();
+        record->setFromPointId(CogoNarrowT(m_pointId1).text);
+        record->setAzimuth(m_bearing1);
+        record->setDistance(m_distance);
+        record->setOffset(m_offset);
+        return record;
+    }
+    case COGO_TASK_BEARING_BEARING:
+    {
+        auto record = std::make_unique<FSBBEntC>();
+        record->setPointId1(CogoNarrowT(m_pointId1).text);
+        record->setPointId2(CogoNarrowT(m_pointId2).text);
+        record->setAzimuth1(m_bearing1);
+        record->setAzimuth2(m_bearing2);
+        return record;
+    }
+    case COGO_TASK_BEARING_DISTANCE:
+    {
+        auto record = std::make_unique<FSBDEntC>();
+        record->setPointId1(CogoNarrowT(m_pointId1).text);
+        record->setPointId2(CogoNarrowT(m_pointId2).text);
+        record->setAzimuth(m_bearing1);
+        record->setDistance(m_distance2);
+        return record;
+    }
+    case COGO_TASK_DISTANCE_DISTANCE:
+    {
+        auto record = std::make_unique<FSDDEntC>();
+        record->setPointId1(CogoNarrowT(m_pointId1).text);
+        record->setPointId2(CogoNarrowT(m_pointId2).text);
+        record->setDistance1(m_distance1);
+        record->setDistance2(m_distance2);
+        return record;
+    }
+    case COGO_TASK_FOUR_POINTS:
+    {
+        auto record = std::make_unique<FSFPEntC>();
+        record->setPointId1(CogoNarrowT(m_pointId1).text);
+        record->setPointId2(CogoNarrowT(m_pointId2).text);
+        record->setPointId3(CogoNarrowT(m_pointId3).text);
+        record->setPointId4(CogoNarrowT(m_pointId4).text);
+        record->setOffset1(m_fpDistance1);
+        record->setOffset2(m_fpDistance2);
+        char label[COGO_NARROW_SIZE] = {};
+        cogoApplText(COGOAPPL_TEXT_FP, label);
+        record->setTaskLabel(label);
+        return record;
+    }
+    case COGO_TASK_DISTANCE_OFFSET:
+    {
+        auto record = std::make_unique<FSDOEntC>();
+        record->setLineStartId(CogoNarrowT(m_pointId1).text);
+        record->setLineEndId(CogoNarrowT(m_pointId2).text);
+        record->setPointId(CogoNarrowT(m_pointId3).text);
+        return record;
+    }
+    case COGO_TASK_POINT_BY_DISTANCE_OFFSET:
+    {
+        auto record = std::make_unique<FSSPDOEntC>();
+        record->setLineStartId(CogoNarrowT(m_pointId1).text);
+        record->setLineEndId(CogoNarrowT(m_pointId2).text);
+        record->setDistance(m_distance);
+        record->setOffset(m_offset);
+        return record;
+    }
+    case COGO_TASK_EXTENSION:
+    {
+        auto record = std::make_unique<FSExtenEntC>();
+        record->setLineStartId(CogoNarrowT(m_pointId1).text);
+        record->setLineEndId(CogoNarrowT(m_pointId2).text);
+        record->setThirdPointId(CogoNarrowT(m_fromPointId).text);
+        record->setExtension(m_distance);
+        return record;
+    }
+    default:
+        // The inverse's result is its only record; the plane task's entry
+        // is the shared one (CogoRecords).
+        return nullptr;
+    }
+}
+
+bool COGOApplC::storeEntryOf(COGO_TASK task)
+{
+    std::unique_ptr<FSFieldbookItemC> record = makeEntry(task);
+    return record != nullptr && cogoStoreEntry(*record);
+}
+
 bool COGOApplC::storeTraEntry()
 {
-    FSTraEntC record;
-    record.setFromPointId(CogoNarrowT(m_pointId1).text);
-    record.setAzimuth(m_bearing1);
-    record.setDistance(m_distance);
-    record.setOffset(m_offset);
-    return cogoStoreEntry(record);
+    return storeEntryOf(COGO_TASK_TRAVERSE);
 }
 
 bool COGOApplC::storeBBEntry()
 {
-    FSBBEntC record;
-    record.setPointId1(CogoNarrowT(m_pointId1).text);
-    record.setPointId2(CogoNarrowT(m_pointId2).text);
-    record.setAzimuth1(m_bearing1);
-    record.setAzimuth2(m_bearing2);
-    return cogoStoreEntry(record);
+    return storeEntryOf(COGO_TASK_BEARING_BEARING);
 }
 
 bool COGOApplC::storeBDEntry()
 {
-    FSBDEntC record;
-    record.setPointId1(CogoNarrowT(m_pointId1).text);
-    record.setPointId2(CogoNarrowT(m_pointId2).text);
-    record.setAzimuth(m_bearing1);
-    record.setDistance(m_distance2);
-    return cogoStoreEntry(record);
+    return storeEntryOf(COGO_TASK_BEARING_DISTANCE);
 }
 
 bool COGOApplC::storeDDEntry()
 {
-    FSDDEntC record;
-    record.setPointId1(CogoNarrowT(m_pointId1).text);
-    record.setPointId2(CogoNarrowT(m_pointId2).text);
-    record.setDistance1(m_distance1);
-    record.setDistance2(m_distance2);
-    return cogoStoreEntry(record);
+    return storeEntryOf(COGO_TASK_DISTANCE_DISTANCE);
 }
 
 bool COGOApplC::storeFPEntry()
 {
-    FSFPEntC record;
-    record.setPointId1(CogoNarrowT(m_pointId1).text);
-    record.setPointId2(CogoNarrowT(m_pointId2).text);
-    record.setPointId3(CogoNarrowT(m_pointId3).text);
-    record.setPointId4(CogoNarrowT(m_pointId4).text);
-    record.setOffset1(m_fpDistance1);
-    record.setOffset2(m_fpDistance2);
-    char label[COGO_NARROW_SIZE] = {};
-    cogoApplText(COGOAPPL_TEXT_FP, label);
-    record.setTaskLabel(label);
-    return cogoStoreEntry(record);
+    return storeEntryOf(COGO_TASK_FOUR_POINTS);
 }
 
 bool COGOApplC::storeDOEntry()
 {
-    FSDOEntC record;
-    record.setLineStartId(CogoNarrowT(m_pointId1).text);
-    record.setLineEndId(CogoNarrowT(m_pointId2).text);
-    record.setPointId(CogoNarrowT(m_pointId3).text);
-    return cogoStoreEntry(record);
+    return storeEntryOf(COGO_TASK_DISTANCE_OFFSET);
 }
 
 bool COGOApplC::storeSPDOEntry()
 {
-    FSSPDOEntC record;
-    record.setLineStartId(CogoNarrowT(m_pointId1).text);
-    record.setLineEndId(CogoNarrowT(m_pointId2).text);
-    record.setDistance(m_distance);
-    record.setOffset(m_offset);
-    return cogoStoreEntry(record);
+    return storeEntryOf(COGO_TASK_POINT_BY_DISTANCE_OFFSET);
 }
 
 bool COGOApplC::storeExtenEntry()
 {
-    FSExtenEntC record;
-    record.setLineStartId(CogoNarrowT(m_pointId1).text);
-    record.setLineEndId(CogoNarrowT(m_pointId2).text);
-    record.setThirdPointId(CogoNarrowT(m_fromPointId).text);
-    record.setExtension(m_distance);
-    return cogoStoreEntry(record);
+    return storeEntryOf(COGO_TASK_EXTENSION);
 }
 
 bool COGOApplC::storePlaneOffsetEntry()
@@ -613,7 +663,7 @@ bool COGOApplC::storeInverseResult()
     return cogoStoreEntry(record);
 }
 
-bool COGOApplC::storePointResult()
+bool COGOApplC::makePointResult(ResultT& out) const
 {
     // Chosen by the task, not by its title, which changes with the
     // language.
@@ -656,52 +706,102 @@ bool COGOApplC::storePointResult()
     // A task without a point result stores nothing.
     if (point == nullptr)
         return false;
-    char text[COGO_NARROW_SIZE] = {};
-    cogoApplText(textId, text);
-    FSXYResultC record;
-    record.setTaskLabel(text);
-    record.setPointId(CogoNarrowT(m_resultPointId1).text);
-    record.setEasting(point->getEast());
-    record.setNorthing(point->getNorth());
-    const CogoFixedPointT fixed = {&m_resultPointId1, point->getEast(), point->getNorth(), text};
-    return cogoStoreResult(&fixed, 1, record);
+    cogoApplText(textId, out.code);
+    auto record = std::make_unique<FSXYResultC>();
+    record->setTaskLabel(out.code);
+    record->setPointId(CogoNarrowT(m_resultPointId1).text);
+    record->setEasting(point->getEast());
+    record->setNorthing(point->getNorth());
+    out.record = std::move(record);
+    out.points[0] = {&m_resultPointId1, point->getEast(), point->getNorth(), out.code};
+    out.count = 1;
+    return true;
+}
+
+void COGOApplC::makeTwoPointResult(ResultT& out) const
+{
+    if (m_task == COGO_TASK_BEARING_DISTANCE)
+        cogoApplText(COGOAPPL_TEXT_BD, out.code);
+    else if (m_task == COGO_TASK_DISTANCE_DISTANCE)
+        cogoApplText(COGOAPPL_TEXT_DD, out.code);
+    auto record = std::make_unique<FSXXYYResultC>();
+    record->setTaskLabel(out.code);
+    record->setPointId1(CogoNarrowT(m_resultPointId1).text);
+    record->setEasting1(m_point3.getEast());
+    record->setNorthing1(m_point3.getNorth());
+    record->setPointId2(CogoNarrowT(m_resultPointId2).text);
+    record->setEasting2(m_point4.getEast());
+    record->setNorthing2(m_point4.getNorth());
+    out.record = std::move(record);
+    out.points[0] = {&m_resultPointId1, m_point3.getEast(), m_point3.getNorth(), out.code};
+    out.points[1] = {&m_resultPointId2, m_point4.getEast(), m_point4.getNorth(), out.code};
+    out.count = 2;
+}
+
+void COGOApplC::makeDOResult(ResultT& out) const
+{
+    auto record = std::make_unique<FSDOResultC>();
+    record->setPointId(CogoNarrowT(m_resultPointId1).text);
+    record->setEasting(m_point4.getEast());
+    record->setNorthing(m_point4.getNorth());
+    record->setDistance(m_distance);
+    record->setOffset(m_offset);
+    out.record = std::move(record);
+    out.points[0] = {&m_resultPointId1, m_point4.getEast(), m_point4.getNorth(), ""};
+    out.count = 1;
+}
+
+bool COGOApplC::storePointResult()
+{
+    ResultT result;
+    return makePointResult(result) && cogoStoreResult(result.points, result.count, *result.record);
 }
 
 bool COGOApplC::storeTwoPointResult()
 {
-    char text[COGO_NARROW_SIZE] = {};
-    if (m_task == COGO_TASK_BEARING_DISTANCE)
-        cogoApplText(COGOAPPL_TEXT_BD, text);
-    else if (m_task == COGO_TASK_DISTANCE_DISTANCE)
-        cogoApplText(COGOAPPL_TEXT_DD, text);
-    FSXXYYResultC record;
-    record.setTaskLabel(text);
-    record.setPointId1(CogoNarrowT(m_resultPointId1).text);
-    record.setEasting1(m_point3.getEast());
-    record.setNorthing1(m_point3.getNorth());
-    record.setPointId2(CogoNarrowT(m_resultPointId2).text);
-    record.setEasting2(m_point4.getEast());
-    record.setNorthing2(m_point4.getNorth());
-    const CogoFixedPointT fixed[2] = {{&m_resultPointId1, m_point3.getEast(), m_point3.getNorth(), text},
-                                      {&m_resultPointId2, m_point4.getEast(), m_point4.getNorth(), text}};
-    return cogoStoreResult(fixed, 2, record);
+    ResultT result;
+    makeTwoPointResult(result);
+    return cogoStoreResult(result.points, result.count, *result.record);
 }
 
 bool COGOApplC::storeDOResult()
 {
-    FSDOResultC record;
-    record.setPointId(CogoNarrowT(m_resultPointId1).text);
-    record.setEasting(m_point4.getEast());
-    record.setNorthing(m_point4.getNorth());
-    record.setDistance(m_distance);
-    record.setOffset(m_offset);
-    const CogoFixedPointT fixed = {&m_resultPointId1, m_point4.getEast(), m_point4.getNorth(), ""};
-    return cogoStoreResult(&fixed, 1, record);
+    ResultT result;
+    makeDOResult(result);
+    return cogoStoreResult(result.points, result.count, *result.record);
 }
 
 bool COGOApplC::storePlaneOffsetResult()
 {
     return cogoStorePlaneOffsetResult(m_resultPointId1, m_point4, m_point5, m_planeDistance);
+}
+
+// ---- The task's record ----
+
+bool COGOApplC::recordTask(bool twoSolutions)
+{
+    switch (m_task)
+    {
+    case COGO_TASK_INVERSE:
+        return storeInverseResult();
+    case COGO_TASK_PLANE_OFFSET:
+        return cogoRecordPlaneOffset(m_pointId1, m_pointId2, m_pointId3, m_pointId4, m_resultPointId1, m_point4,
+                                     m_point5, m_planeDistance);
+    default:
+        break;
+    }
+    ResultT result;
+    if (m_task == COGO_TASK_DISTANCE_OFFSET)
+        makeDOResult(result);
+    else if (twoSolutions &&
+             (m_task == COGO_TASK_BEARING_DISTANCE || m_task == COGO_TASK_DISTANCE_DISTANCE))
+        makeTwoPointResult(result);
+    else if (!makePointResult(result))
+        return false;
+    std::unique_ptr<FSFieldbookItemC> entry = makeEntry(m_task);
+    if (entry == nullptr)
+        return false;
+    return cogoRecordTask(entry.get(), result.points, result.count, *result.record);
 }
 
 bool COGOApplC::findFixedPoint(const FixStringT& pointId, FSRecordRefT& found)

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "app/framework/CoordPointC.h"
 #include "app/framework/FixStringT.h"
 #include "app/framework/PlanCoordPointC.h"
 #include "app/programs/SetupFirstApplC.h"
+#include "app/programs/cogo/CogoRecords.h"
 #include "app/services/PointLookupC.h"
+#include "app/storage/FSFieldbookItemC.h"
 #include "app/storage/FSRecordRefT.h"
 
 class CommandC;
@@ -147,14 +150,22 @@ public:
     bool storeSPDOEntry();
     bool storeExtenEntry();
     bool storePlaneOffsetEntry();
-    // The results: the computed points as fixed points beside the result
-    // record, all or nothing (see cogoStoreResult); false when refused,
-    // declined or not written.
+    // The results alone: the computed points as fixed points beside the
+    // result record, all or nothing (see cogoStoreResult); false when
+    // refused, declined or not written.
     bool storeInverseResult();
     bool storePointResult();
     bool storeTwoPointResult();
     bool storeDOResult();
     bool storePlaneOffsetResult();
+    // The record of the current task, one key press: its entry, the computed
+    // points as fixed points and its result, in one transaction, all or
+    // nothing; every overwrite question asked before anything is written
+    // (cogoRecordTask). The inverse records its result alone. twoSolutions:
+    // an intersection records both points. True when recorded or nothing
+    // was to be (records to the serial interface); false when refused,
+    // declined or not written (its box shown).
+    bool recordTask(bool twoSolutions);
     // An unflagged fixed point of the current job with exactly this id.
     bool findFixedPoint(const FixStringT& pointId, FSRecordRefT& found);
 
@@ -218,4 +229,20 @@ private:
     bool takeMeasured(COGO_TASK task, int number);
     // A failed task's box; always false.
     bool calcFailed();
+    // A task's records before they are written: the entry (none for the
+    // inverse and the plane task), and the result record with the points
+    // it records as fixed points (their code held here).
+    struct ResultT
+    {
+        std::unique_ptr<FSFieldbookItemC> record;
+        CogoFixedPointT points[2] = {};
+        int count = 0;
+        char code[COGO_NARROW_SIZE] = {};
+    };
+    std::unique_ptr<FSFieldbookItemC> makeEntry(COGO_TASK task) const;
+    bool storeEntryOf(COGO_TASK task);
+    // False for a task without a point result.
+    bool makePointResult(ResultT& out) const;
+    void makeTwoPointResult(ResultT& out) const;
+    void makeDOResult(ResultT& out) const;
 };

@@ -90,8 +90,15 @@ bool cogoFindFixedPoint(const FixStringT& pointId, FSRecordRefT& found, FixStrin
 
 bool cogoStoreResult(const CogoFixedPointT* points, int count, FSFieldbookItemC& result)
 {
+    return cogoRecordTask(nullptr, points, count, result);
+}
+
+bool cogoAskResult(const CogoFixedPointT* points, int count, FSRecordRefT* replaced)
+{
     if (count < 0 || count > COGORECORDS_MAX_POINTS)
         return false;
+    for (int i = 0; i < count; ++i)
+        replaced[i] = FSRecordRefT::empty();
     // Refused before anything is asked or stored: such an id would be
     // stored as a point no search can tell apart from a pattern.
     for (int i = 0; i < count; ++i)
@@ -101,62 +108,83 @@ bool cogoStoreResult(const CogoFixedPointT* points, int count, FSFieldbookItemC&
     // (the old fixed point stays); the caller says so.
     if (cogoRecordsSerial())
         return true;
-    FSRecordRefT existing[COGORECORDS_MAX_POINTS] = {FSRecordRefT::empty(), FSRecordRefT::empty()};
     for (int i = 0; i < count; ++i)
     {
         // The same id twice is asked for (and replaced) once.
         if (i > 0 && points[i].id->equals(*points[0].id))
             continue;
-        if (!cogoFindFixedPoint(*points[i].id, existing[i], nullptr))
+        if (!cogoFindFixedPoint(*points[i].id, replaced[i], nullptr))
             continue;
         DamOverwriteDataDlgC question;
         if (question.run() != 1)
             return false;
     }
-    return cogoWriteResult(points, existing, count, result);
+    return true;
 }
 
-bool cogoWriteResult(const CogoFixedPointT* points, const FSRecordRefT* replaced, int count,
-                     FSFieldbookItemC& result)
+bool cogoRecordTask(FSFieldbookItemC* entry, const CogoFixedPointT* points, int count, FSFieldbookItemC& result)
 {
+    FSRecordRefT replaced[COGORECORDS_MAX_POINTS] = {FSRecordRefT::empty(), FSRecordRefT::empty()};
+    // Everything asked before anything is written, the entry included: a
+    // declined question leaves the job as it was.
+    if (!cogoAskResult(points, count, replaced))
+        return false;
+    if (cogoRecordsSerial())
+        return true;
+    return cogoWriteTask(entry, points, replaced, count, result);
+}
+
+bool cogoWriteTask(FSFieldbookItemC* entry, const CogoFixedPointT* points, const FSRecordRefT* replaced, int count,
+                   FSFieldbookItemC& result)
+{
+    if (count < 0 || count > COGORECORDS_MAX_POINTS)
+        return false;
     char job[DEV_SYS_TEXT_SIZE] = {};
     cogoRecordsJob(job);
-    // The old points go only together with the new points and the result:
-    // a failed write rolls all of them back.
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    // The entry, the old points' delete, the new points and the result in
+    // one transaction: a failed write or a cut between two of them leaves
+    // none of them and keeps the old points. The job's files are made and
+    // attached before it begins (the fixed-point file only when a point is
+    // stored).
     bool stored = true;
-    for (int i = 0; i < count && stored; ++i)
-        stored = !replaced[i].isValid() || pseDeleteFixedPoint(replaced[i]);
-    bool pointFailed = false;
-    for (int i = 0; i < count && stored; ++i)
+    bool boxShown = false;
     {
-        char id[COGO_NARROW_SIZE] = {};
-        cogoNarrow(*points[i].id, id);
-        // The fixed point's own write shows its box when it fails.
-        pointFailed = !recordFixedPoint(id, job, points[i].east, points[i].north, INVALID_DOUBLE,
-                                        points[i].code != nullptr ? points[i].code : "")
-                           .isValid();
-        stored = !pointFailed;
+        FSWriteTransactionC whole = beginJobAction(count > 0);
+        if (entry != nullptr)
+        {
+            cogoStampRecord(*entry);
+            stored = entry->store();
+        }
+        for (int i = 0; i < count && stored; ++i)
+            stored = !replaced[i].isValid() || pseDeleteFixedPoint(replaced[i]);
+        for (int i = 0; i < count && stored; ++i)
+        {
+            char id[COGO_NARROW_SIZE] = {};
+            cogoNarrow(*points[i].id, id);
+            // The fixed point's own write shows its box when it fails.
+            stored = recordFixedPoint(id, job, points[i].east, points[i].north, INVALID_DOUBLE,
+                                      points[i].code != nullptr ? points[i].code : "")
+                         .isValid();
+            boxShown = !stored;
+        }
+        if (stored)
+        {
+            cogoStampRecord(result);
+            stored = result.store();
+        }
+        // Not committed: rolled back as the block ends, before the box.
+        stored = stored && whole.commit();
     }
-    if (stored)
-    {
-        cogoStampRecord(result);
-        stored = result.store();
-    }
-    if (own)
-        storage->transaction(stored ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
-    if (!stored && !pointFailed)
+    if (!stored && !boxShown)
         cogoRecordsMemoryFull();
     return stored;
 }
 
-bool cogoStorePlaneOffsetEntry(const FixStringT& id1, const FixStringT& id2, const FixStringT& id3,
-                               const FixStringT& id4)
+namespace
 {
-    if (cogoRecordsSerial())
-        return true;
-    FSCogoPlaneOffsetEnterC record;
+void cogoFillPlaneOffsetEntry(FSCogoPlaneOffsetEnterC& record, const FixStringT& id1, const FixStringT& id2,
+                              const FixStringT& id3, const FixStringT& id4)
+{
     record.setPlanePointId1(CogoNarrowT(id1).text);
     record.setPlanePointId2(CogoNarrowT(id2).text);
     record.setPlanePointId3(CogoNarrowT(id3).text);
@@ -164,6 +192,26 @@ bool cogoStorePlaneOffsetEntry(const FixStringT& id1, const FixStringT& id2, con
     FixStringT label;
     label.loadText(COGORECORDS_PLANE_TEXT);
     record.setTaskLabel(CogoNarrowT(label).text);
+}
+
+void cogoFillPlaneOffsetResult(FSCogoPlaneOffsetResultC& result, const FixStringT& resultId, const CoordPointC& foot,
+                               double distance)
+{
+    result.setPointId(CogoNarrowT(resultId).text);
+    result.setEasting(foot.getEast());
+    result.setNorthing(foot.getNorth());
+    result.setHeight(foot.getHeight());
+    result.setOffset(distance);
+}
+} // namespace
+
+bool cogoStorePlaneOffsetEntry(const FixStringT& id1, const FixStringT& id2, const FixStringT& id3,
+                               const FixStringT& id4)
+{
+    if (cogoRecordsSerial())
+        return true;
+    FSCogoPlaneOffsetEnterC record;
+    cogoFillPlaneOffsetEntry(record, id1, id2, id3, id4);
     return cogoStoreEntry(record);
 }
 
@@ -171,13 +219,21 @@ bool cogoStorePlaneOffsetResult(const FixStringT& resultId, const CoordPointC& p
                                 double distance)
 {
     FSCogoPlaneOffsetResultC result;
-    result.setPointId(CogoNarrowT(resultId).text);
-    result.setEasting(foot.getEast());
-    result.setNorthing(foot.getNorth());
-    result.setHeight(foot.getHeight());
-    result.setOffset(distance);
+    cogoFillPlaneOffsetResult(result, resultId, foot, distance);
     // The fixed point lies at point 4's plan position without height, as
     // the plane method has always recorded it.
     const CogoFixedPointT point = {&resultId, point4.getEast(), point4.getNorth(), ""};
     return cogoStoreResult(&point, 1, result);
+}
+
+bool cogoRecordPlaneOffset(const FixStringT& id1, const FixStringT& id2, const FixStringT& id3, const FixStringT& id4,
+                           const FixStringT& resultId, const CoordPointC& point4,
+                           const CoordPointC& foot, double distance)
+{
+    FSCogoPlaneOffsetEnterC entry;
+    cogoFillPlaneOffsetEntry(entry, id1, id2, id3, id4);
+    FSCogoPlaneOffsetResultC result;
+    cogoFillPlaneOffsetResult(result, resultId, foot, distance);
+    const CogoFixedPointT point = {&resultId, point4.getEast(), point4.getNorth(), ""};
+    return cogoRecordTask(&entry, &point, 1, result);
 }

@@ -27,8 +27,9 @@ struct CogoNarrowT
 };
 // Time stamp of now, program code 125, sub-id 0, no flag, the current job.
 void cogoStampRecord(FSFieldbookItemC& record);
-// An entry record: nothing while records go to the serial interface (true);
-// else stamped and stored, a failed write shown (memory box) and false.
+// An entry record alone: nothing while records go to the serial interface
+// (true); else stamped and stored, a failed write shown (memory box) and
+// false. A task's record goes through cogoRecordTask.
 bool cogoStoreEntry(FSFieldbookItemC& record);
 // An unflagged fixed point of the current job with exactly this id ("*" is
 // a character here, never a wildcard); its reference out. The job name read
@@ -45,20 +46,30 @@ struct CogoFixedPointT
     const char* code;
 };
 
-// Records the points as fixed points and the stamped result record, all or
-// nothing. An id that cannot be stored (empty or with "*") is refused with
-// its box before anything is asked. While records go to the serial
+// The whole record of a task, one key press: the stamped entry (none for
+// nullptr), the points as fixed points and the stamped result record, all
+// or nothing. An id that cannot be stored (empty or with "*") is refused
+// with its box before anything is asked. While records go to the serial
 // interface nothing is asked, deleted or written (true). An existing fixed
-// point of an id is replaced only when the operator agrees (otherwise false,
-// nothing written); the old point's delete, the new points and the result
-// run in one storage transaction, so a failed write keeps the old point
+// point of an id is replaced only when the operator agrees; every question
+// is asked before anything is written, so a declined one leaves the job as
+// it was (false). The entry, the old point's delete, the new points and the
+// result run in one storage transaction (beginJobAction), so a failed write
+// or a cut between two of them leaves none of them and keeps the old point
 // (memory box, false).
+bool cogoRecordTask(FSFieldbookItemC* entry, const CogoFixedPointT* points, int count, FSFieldbookItemC& result);
+// The same without an entry.
 bool cogoStoreResult(const CogoFixedPointT* points, int count, FSFieldbookItemC& result);
-// Its write once the operator agreed: the replaced fixed points (invalid
-// references for none) deleted, the points and the stamped result recorded,
-// in one storage transaction; a failed write rolls back (memory box, false).
-bool cogoWriteResult(const CogoFixedPointT* points, const FSRecordRefT* replaced, int count,
-                     FSFieldbookItemC& result);
+// Its questions, before anything is written: the ids checked, the existing
+// fixed points of the ids (replaced, invalid for none) found and agreed to.
+// False when refused or declined. Nothing is asked while records go to the
+// serial interface.
+bool cogoAskResult(const CogoFixedPointT* points, int count, FSRecordRefT* replaced);
+// Its write once the operator agreed: the entry (none for nullptr) and the
+// replaced fixed points' delete, the points and the result, in one storage
+// transaction; a failed write or commit rolls back (memory box, false).
+bool cogoWriteTask(FSFieldbookItemC* entry, const CogoFixedPointT* points, const FSRecordRefT* replaced, int count,
+                   FSFieldbookItemC& result);
 
 // The plane task's entry (the four ids and its label) and result (the fixed
 // point at point 4's plan position, the foot and the distance).
@@ -66,3 +77,8 @@ bool cogoStorePlaneOffsetEntry(const FixStringT& id1, const FixStringT& id2, con
                                const FixStringT& id4);
 bool cogoStorePlaneOffsetResult(const FixStringT& resultId, const CoordPointC& point4, const CoordPointC& foot,
                                 double distance);
+// The plane task's whole record, entry, fixed point and result, as
+// cogoRecordTask records it.
+bool cogoRecordPlaneOffset(const FixStringT& id1, const FixStringT& id2, const FixStringT& id3, const FixStringT& id4,
+                           const FixStringT& resultId, const CoordPointC& point4,
+                           const CoordPointC& foot, double distance);

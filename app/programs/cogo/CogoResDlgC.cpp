@@ -542,23 +542,9 @@ bool CogoResDlgC::checkIds()
 
 bool CogoResDlgC::storeTask()
 {
-    COGOApplC& app = *m_application;
-    switch (m_task)
-    {
-    case COGO_TASK_INVERSE: return app.storeInverseResult();
-    case COGO_TASK_TRAVERSE: return app.storeTraEntry() && app.storePointResult();
-    case COGO_TASK_BEARING_BEARING: return app.storeBBEntry() && app.storePointResult();
-    case COGO_TASK_BEARING_DISTANCE:
-        return app.storeBDEntry() && (hasTwoSolutions() ? app.storeTwoPointResult() : app.storePointResult());
-    case COGO_TASK_DISTANCE_DISTANCE:
-        return app.storeDDEntry() && (hasTwoSolutions() ? app.storeTwoPointResult() : app.storePointResult());
-    case COGO_TASK_FOUR_POINTS: return app.storeFPEntry() && app.storePointResult();
-    case COGO_TASK_DISTANCE_OFFSET: return app.storeDOEntry() && app.storeDOResult();
-    case COGO_TASK_POINT_BY_DISTANCE_OFFSET: return app.storeSPDOEntry() && app.storePointResult();
-    case COGO_TASK_EXTENSION: return app.storeExtenEntry() && app.storePointResult();
-    case COGO_TASK_PLANE_OFFSET: return app.storePlaneOffsetEntry() && app.storePlaneOffsetResult();
-    }
-    return false;
+    // Entry, points and result in one transaction, every question asked
+    // first.
+    return m_application->recordTask(isTwoSolutionTask() && hasTwoSolutions());
 }
 
 void CogoResDlgC::record(CommandC*& command)

@@ -207,34 +207,47 @@ void HgtApplC::setComputedHeight(CommandC*& command)
         devBeepAlarm();
         return;
     }
-    if (!m_model.storeAll())
-    {
-        // Never the height without its records.
-        IntMemoryFullDlgC box;
-        box.run();
-        return;
-    }
     if (isValidDouble(hgtApplValue(HGTAPPL_STATION_HEIGHT)))
     {
+        // The choice between the heights comes after the results are in the
+        // job: they are the computation's whatever is chosen (keep too).
+        if (!m_model.storeAll())
+        {
+            // Never the height without its records.
+            IntMemoryFullDlgC box;
+            box.run();
+            return;
+        }
         delete command;
         command = makeReplaceCommand(new HgtExistDlgC(*this));
         return;
     }
-    if (setStationHeight(m_model.m_result.height))
+    // No choice: the results and the station record in one transaction.
+    if (setStationHeight(m_model.m_result.height, true))
     {
         delete command;
         command = makeEndCommand();
     }
 }
 
-bool HgtApplC::setStationHeight(double height)
+bool HgtApplC::setStationHeight(double height, bool withResults)
 {
     char oldId[DEV_SYS_TEXT_SIZE] = {};
     if (devGetSysAscii(HGTAPPL_STATION_ID, oldId) != 0)
         oldId[0] = '\0';
     const double oldHeight = devGetSysValueOr(HGTAPPL_STATION_HEIGHT, INVALID_DOUBLE);
-    if (!m_model.writeStationHeight(height))
+    const std::uint16_t storedBefore = m_model.m_stored;
+    bool written = false;
     {
+        // The results (with withResults) and the station record reach the
+        // job together or not at all.
+        FSWriteTransactionC whole = beginJobAction();
+        written = (!withResults || m_model.storeAll()) && m_model.writeStationHeight(height) && whole.commit();
+    }
+    if (!written)
+    {
+        // Rolled back: the results are to be stored again.
+        m_model.m_stored = storedBefore;
         // The station record reads the values it records: they go back.
         devSetSysAscii(HGTAPPL_STATION_ID, oldId);
         devSetSysValue(HGTAPPL_STATION_HEIGHT, oldHeight, false);

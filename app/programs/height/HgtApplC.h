@@ -45,7 +45,9 @@ public:
     void setComputedHeight(CommandC*& command);
     // Sets the height with its station record, box 5145 in start mode 1 and
     // 1010 = 1.0; false (memory box, nothing set) when the record fails.
-    bool setStationHeight(double height);
+    // withResults: the result and residuals not stored yet go in the same
+    // transaction as the station record, all or nothing.
+    bool setStationHeight(double height, bool withResults = false);
 
 private:
     void readStation();

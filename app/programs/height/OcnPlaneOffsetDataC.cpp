@@ -136,12 +136,8 @@ bool OcnPlaneOffsetDataC::findFixedPoint(const FixStringT& pointId, FSRecordRefT
 
 // The writers are the coordinate-geometry tasks', shared with the COGO
 // program.
-bool OcnPlaneOffsetDataC::storeEntry()
+bool OcnPlaneOffsetDataC::storeTask()
 {
-    return cogoStorePlaneOffsetEntry(m_ids[0], m_ids[1], m_ids[2], m_ids[3]);
-}
-
-bool OcnPlaneOffsetDataC::storeResult()
-{
-    return cogoStorePlaneOffsetResult(m_resultId, m_points[3], m_result, m_distance);
+    return cogoRecordPlaneOffset(m_ids[0], m_ids[1], m_ids[2], m_ids[3], m_resultId, m_points[3], m_result,
+                                 m_distance);
 }

@@ -66,12 +66,13 @@ public:
     bool setInputPoint(int number, double easting, double northing, double height, std::int32_t source);
     // A fixed point of the current job under the id; its reference out.
     bool findFixedPoint(const FixStringT& pointId, FSRecordRefT& found);
-    // The task: the four point ids and its label. Nothing while records go
-    // to the serial interface.
-    bool storeEntry();
-    // The fixed point and the result under the result id, an existing fixed
-    // point of that id replaced when the operator agrees; all or nothing.
-    bool storeResult();
+    // The task's record, one key press: its entry (the four point ids and
+    // its label), the fixed point and the result under the result id, in one
+    // transaction, all or nothing (cogoRecordPlaneOffset). An existing fixed
+    // point of that id is replaced when the operator agrees, asked before
+    // anything is written: declined, nothing is. Nothing while records go to
+    // the serial interface.
+    bool storeTask();
 
 private:
     CoordPointC m_points[POINT_COUNT];

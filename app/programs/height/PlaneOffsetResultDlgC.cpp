@@ -154,7 +154,7 @@ void PlaneOffsetResultDlgC::store(CommandC*& command)
     // An id with "*" is refused (its box) before the entry is written.
     if (!checkPointIdUsable(plane.getResultId(), true))
         return;
-    if (!plane.storeEntry() || !plane.storeResult())
+    if (!plane.storeTask())
         return;
     if (devGetStatusOr(PLANERES_SERIAL, 0) != 0)
     {

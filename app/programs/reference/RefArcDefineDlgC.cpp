@@ -19,6 +19,7 @@
 #include "app/programs/reference/RefLineApplC.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/IntMemoryFullDlgC.h"
+#include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/storage/FSRefArcRadiusC.h"
 #include "platform/CoreTypes.h"
@@ -199,24 +200,34 @@ bool RefArcRadiusDlgC::onContinue(double chord)
         refuse();
         return false;
     }
+    // A start point stored here and the radius record reach the job
+    // together or not at all; rolled back, the radius is applied (and its
+    // start point stored) again next time.
+    FSWriteTransactionC whole = beginJobAction();
+    const bool applyHere = !m_hasApplied || m_applied != r;
+    auto failed = [&] {
+        if (applyHere)
+            m_hasApplied = false;
+        return false;
+    };
     // The value the field holds goes the way of a committed one, so the arc
     // never goes on with an earlier entry's centre and radius.
-    if ((!m_hasApplied || m_applied != r) && !applyRadius(chord))
-        return false;
+    if (applyHere && !applyRadius(chord))
+        return failed();
     if (d.getArcMethod() == REFARCDEF_CHORD_METHOD && refarcdefTooShort(r, chord))
     {
         refuse();
-        return false;
+        return failed();
     }
     FSRefArcRadiusC record;
     refFillRecordHead(record, d);
     record.setRadius(r);
-    if (!record.store())
+    if (!record.store() || !whole.commit())
     {
         IntMemoryFullDlgC box;
         box.run();
         focusById(RADIUS_FIELD);
-        return false;
+        return failed();
     }
     return true;
 }

@@ -28,6 +28,7 @@
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -205,8 +206,7 @@ void SetStationApplC::onDialogClosed(CommandC*& command)
         // Only the closed confirmation writes the station; an escape ends
         // without it.
         saveSystemValues();
-        storeStationCode();
-        storeStationRecord();
+        storeStation();
         gotoState(STATE_END);
         command = setStationEnd();
         return;
@@ -437,15 +437,34 @@ bool SetStationApplC::storeStationRecord()
     return false;
 }
 
-void SetStationApplC::storeStationCode()
+void SetStationApplC::storeStation()
+{
+    // The station's code (its coding scheme and value) and the station
+    // record reach the job together or not at all.
+    FSWriteTransactionC whole(m_jobName, {FS_CONTENT_MEASUREMENT});
+    if (!storeStationCode())
+    {
+        IntMemoryFullDlgC box;
+        box.run();
+        return;
+    }
+    // Its failure shows its box.
+    if (storeStationRecord() && !whole.commit())
+    {
+        IntMemoryFullDlgC box;
+        box.run();
+    }
+}
+
+bool SetStationApplC::storeStationCode()
 {
     char code[DEV_SYS_TEXT_SIZE] = {};
     devGetSysAscii(SETSTATION_ACTIVE_CODE, code);
     if (code[0] == '\0')
-        return;
+        return true;
     FSCodelistC entry;
     if (!setStationFindCode(code, entry))
-        return;
+        return true;
     TimeStampT now;
     makeCurrentTimeStamp(now);
 
@@ -464,7 +483,7 @@ void SetStationApplC::storeStationCode()
         std::unique_ptr<FSItemC> item = createItemFromRef(newest);
         auto* coding = dynamic_cast<FSCodingValueC*>(item.get());
         if (coding == nullptr)
-            return;
+            return true;
         coding->getCodingSchemeRef(schemeRef);
     }
     if (!schemeRef.isValid())
@@ -476,11 +495,12 @@ void SetStationApplC::storeStationCode()
         scheme.setAppId(m_applicationCode);
         scheme.setAppSubId(SUB_ID);
         scheme.setTimeStamp(now);
-        if (scheme.store())
-            schemeRef = scheme.getRecordRef();
+        if (!scheme.store())
+            return false;
+        schemeRef = scheme.getRecordRef();
     }
     if (!schemeRef.isValid())
-        return;
+        return true;
     FSFreeCodingValueC value;
     value.setCode(code);
     for (int i = 0; i < SETSTATION_ATTRIBUTES; ++i)
@@ -495,5 +515,5 @@ void SetStationApplC::storeStationCode()
     value.setAppId(m_applicationCode);
     value.setAppSubId(SUB_ID);
     value.setTimeStamp(now);
-    value.store();
+    return value.store();
 }

@@ -42,7 +42,12 @@ public:
     void onDialogClosed(CommandC*& command);
     void loadSystemValues();
     void saveSystemValues();
-    void storeStationCode();
+    // The confirmed station: its code records and the station record in one
+    // transaction, all or nothing (a failure shows the memory box).
+    void storeStation();
+    // The active code's scheme and value; false when one could not be
+    // stored (no box), true when stored or there is none to store.
+    bool storeStationCode();
     // False when the record could not be stored (the memory box was shown).
     bool storeStationRecord();
     void takeLookupResult();

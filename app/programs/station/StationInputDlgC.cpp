@@ -223,6 +223,9 @@ bool StationInputDlgC::accept()
         }
         short serial = 0;
         devGetStatus(STATIONINPUT_SERIAL, serial);
+        // The job's corrections (a default job made with them) and the
+        // station reach the job together or not at all.
+        FSWriteTransactionC whole = beginJobAction();
         bool jobReady = false;
         if (serial == 0)
         {
@@ -243,7 +246,7 @@ bool StationInputDlgC::accept()
             devSetSysValue(STATIONINPUT_HEIGHT, in.height, false);
             devSetSysValue(STATIONINPUT_INSTRUMENT_HEIGHT, in.instrumentHeight, false);
             if (jobReady)
-                recorded = recordStation(in.programCode, in.secondCode, false, nullptr);
+                recorded = recordStation(in.programCode, in.secondCode, false, nullptr) && commitJobAction(whole);
         }
         result = recorded || serial == 1;
     } while (false);

@@ -163,11 +163,16 @@ void TacSetHzDlgC::setHz(CommandC*& command)
             command = new NopCmdC();
             break;
         }
+        // Corrections, station and orientation (target and result) reach
+        // the job together or not at all: one transaction, made and
+        // attached before it begins, committed once the circle is set.
+        FSWriteTransactionC whole = beginJobAction();
         ensureJobOpen(m_programCode);
         FSRecordRefT corrections;
         FSRecordRefT station;
-        recordCorrectionsIfNeeded(m_programCode, 0, &corrections);
-        recordStationIfNeeded(m_programCode, 0, &station);
+        // Each writer shows its box when it fails.
+        bool recorded = recordCorrectionsIfNeeded(m_programCode, 0, &corrections) &&
+                        recordStationIfNeeded(m_programCode, 0, &station);
         char id[DEV_SYS_TEXT_SIZE] = {};
         if (!m_backsightId.toNarrow(id, sizeof id))
             id[0] = '\0';
@@ -190,7 +195,13 @@ void TacSetHzDlgC::setHz(CommandC*& command)
         devSetStatus(TACSETHZ_HZ_FACE, face);
         devSetSysValue(TACSETHZ_ORIENTATION, entered, false);
         const double correction = tacSetHzTurn(entered - reading);
-        recordOrientation(m_programCode, 0, false, entered, correction, 0, nullptr, corrections, station, false);
+        recorded = recorded &&
+                   recordOrientation(m_programCode, 0, false, entered, correction, 0, nullptr, corrections, station,
+                                     false);
+        // The circle is set whatever the job took (as before); a failed
+        // write leaves none of the records (its box shown).
+        if (recorded)
+            commitJobAction(whole);
         m_hzSet = true;
     } while (false);
     if (graphics != nullptr)

@@ -17,6 +17,7 @@
 #include "app/framework/FixStringT.h"
 #include "app/services/CodeListManagerC.h"
 #include "app/services/CurrentJob.h"
+#include "app/services/DateTimeTexts.h"
 #include "app/services/ExchangeFormatsIC.h"
 #include "app/services/JobRecordQueries.h"
 #include "app/services/JobRecording.h"
@@ -493,11 +494,12 @@ TEST_F(JobRecordingTest, ADamagedCurrentJobIsNamedKeptAndRecordingGoesToAnotherJ
     EXPECT_EQ(bytes(), damaged);
 }
 
-TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndKeepsWhatWasWritten)
+TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndLeavesNoneOfItsRecords)
 {
     // The memory fills when the angle is read for the orientation (its
     // second read: the first checks the observation before anything is
-    // written): the corrections and the station are in the job by then.
+    // written): the corrections and the station were written by then, in
+    // the record's transaction, and go with it.
     int hzReads = 0;
     m_observation->onRead = [&hzReads](unsigned short id) {
         if (id == 21 && ++hzReads == 2)
@@ -506,11 +508,12 @@ TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndKeepsWhatWasWritten)
     FixStringT id = wide("P1");
     EXPECT_EQ(record(id), (std::vector<int>{6700}));
     FSStorageC::getInstance()->setMemoryFull(false);
-    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2}));
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(inTransaction());
     EXPECT_EQ(narrow(id), "P1");
     EXPECT_EQ(calls("beepLong"), 0);
 
-    // Room again: the record completes on the records already there.
+    // Room again: the whole record.
     m_observation->onRead = nullptr;
     EXPECT_EQ(record(id), std::vector<int>{});
     EXPECT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7, 10}));
@@ -524,6 +527,51 @@ TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndKeepsWhatWasWritten)
     EXPECT_EQ(boxesOf([&] { ref = recordFixedPoint("F1", "SITE", 1.0, 2.0, 3.0, "C"); }), (std::vector<int>{6700}));
     EXPECT_FALSE(ref.isValid());
     FSStorageC::getInstance()->setMemoryFull(false);
+}
+
+// One key press, one transaction: a measurement refused at its last write
+// (the measurement itself, after the corrections, the station, the
+// orientation's target, target measurement and result, and the code block)
+// leaves none of its records, shows the memory box and keeps the id; once
+// the medium takes it again the same key stores them all.
+TEST_F(JobRecordingTest, ARecordRefusedAtItsLastWriteLeavesNoneOfItsRecords)
+{
+    FixStringT id = wide("P1");
+    // The file exists before the trigger is put on it.
+    ASSERT_EQ(boxesOf([&] { EXPECT_TRUE(recordCorrections(107, 0, false, nullptr)); }), std::vector<int>{});
+    const std::vector<RecordingRowT> before = rows();
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                                         "NEW.fs_itemtype = 10 AND (SELECT COUNT(*) FROM {rows} WHERE "
+                                         "fs_itemtype = 7) > 0"));
+    EXPECT_EQ(record(id, 107, false, codeOf("TREE")), std::vector<int>{6700});
+    allowWrites();
+    EXPECT_EQ(rows(), before);
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(narrow(id), "P1");
+    EXPECT_EQ(record(id, 107, false, codeOf("TREE")), std::vector<int>{});
+    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7, 11, 13, 10}));
+    EXPECT_EQ(narrow(id), "P2");
+}
+
+// The code block alone (the coding's record key): its scheme and coding
+// together or neither.
+TEST_F(JobRecordingTest, ACodeBlockIsItsSchemeAndCodingOrNeither)
+{
+    FixStringT id = wide("P1");
+    record(id);
+    const std::vector<RecordingRowT> before = rows();
+    CodeListManagerC* manager = codeOf("TREE");
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 13"));
+    TimeStampT now;
+    makeCurrentTimeStamp(now);
+    EXPECT_FALSE(manager->recordCode(now, 107, 0, "P9", "SITE", nullptr));
+    allowWrites();
+    EXPECT_EQ(rows(), before);
+    EXPECT_FALSE(inTransaction());
+    FSRecordRefT ref;
+    EXPECT_TRUE(manager->recordCode(now, 107, 0, "P9", "SITE", &ref));
+    EXPECT_TRUE(ref.isValid());
+    EXPECT_EQ(types(rows()).size(), before.size() + 2);
 }
 
 TEST_F(JobRecordingTest, TheFaceAndTheSensorStatesGoWithTheMeasurement)
@@ -595,6 +643,17 @@ TEST_F(JobRecordingTest, AMeasurementIsDeletedWithItsCodingAndScheme)
     FSThematicCodingValueC unsaved;
     EXPECT_EQ(deleteCodingValueWithScheme(unsaved), 0);
     EXPECT_EQ(rows(), left);
+
+    // A delete refused at the measurement (after its coding and scheme
+    // went) leaves all three: one transaction.
+    EXPECT_EQ(record(id, 107, false, codeOf("TREE")), std::vector<int>{});
+    const std::vector<RecordingRowT> recoded = rows();
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_itemtype = 10", true));
+    FSMeasurementC refused = measurementAt(recoded.back());
+    EXPECT_EQ(deleteMeasurementWithCode(refused), -1);
+    allowWrites();
+    EXPECT_EQ(rows(), recoded);
+    EXPECT_FALSE(inTransaction());
 }
 
 TEST_F(JobRecordingTest, AMeasurementRecordIsSentToTheSerialInterface)

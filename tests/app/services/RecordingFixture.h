@@ -245,6 +245,33 @@ protected:
         s.assignNarrow(text);
         return s;
     }
+    // A failing medium at one write: a test trigger of this connection
+    // refusing an insert (or, with deletes, a delete) into the job file
+    // when the condition holds ({rows} names the file's table; NEW or OLD
+    // the row). The file must exist.
+    static void refuseWrites(const char* job, int contentType, const std::string& condition, bool deletes = false)
+    {
+        std::string alias;
+        int jobId = 0;
+        FSStorageC* storage = FSStorageC::getInstance();
+        ASSERT_EQ(storage->getDatabase().lookupJob(job, contentType, alias, jobId), ISDatabaseC::LOOKUP_OK) << job;
+        std::string when = condition;
+        for (std::size_t at = when.find("{rows}"); at != std::string::npos; at = when.find("{rows}"))
+            when.replace(at, 6, alias + ".fs_main");
+        std::string error;
+        ASSERT_EQ(storage->getConnection().exec(std::string("CREATE TEMP TRIGGER recording_refused BEFORE ") +
+                                                    (deletes ? "DELETE" : "INSERT") + " ON " + alias +
+                                                    ".fs_main WHEN " + when +
+                                                    " BEGIN SELECT RAISE(FAIL, 'failing medium'); END",
+                                                &error),
+                  ISConnectionC::RC_OK)
+            << error;
+    }
+    static void allowWrites()
+    {
+        FSStorageC::getInstance()->getConnection().exec("DROP TRIGGER IF EXISTS temp.recording_refused");
+    }
+    static bool inTransaction() { return FSStorageC::getInstance()->getConnection().isInTransaction(); }
 
     std::unique_ptr<ObservationD> m_observation;
 };

@@ -20,6 +20,7 @@
 #include <random>
 #include <thread>
 
+#include "support/KillingVfs.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSWriteTransactionC.h"
@@ -188,82 +189,11 @@ TEST_F(KillTest, EveryAcknowledgedRecordSurvivesAKill)
 namespace
 {
 
-// A VFS over the default one that kills the process right after the n-th
-// file it opens, syncs or deletes once armed: every moment between two steps
-// of a commit across two job files (its journals and SQLite's super-journal
-// are made and removed there, and each journal and file is synced before
-// the next file's turn).
-sqlite3_vfs* s_realVfs = nullptr;
-sqlite3_vfs s_killingVfs;
-int s_stepsLeft = 0; // 0: not armed
-int s_superJournalsMade = 0;
-
-void commitStepDone()
-{
-    if (s_stepsLeft > 0 && --s_stepsLeft == 0)
-        raise(SIGKILL);
-}
-
-// The files' own methods with a killing sync, one copy per method table.
-struct KillingMethodsT
-{
-    const sqlite3_io_methods* real = nullptr;
-    sqlite3_io_methods killing{};
-};
-KillingMethodsT s_killingMethods[4];
-
-template <int N>
-int killingSync(sqlite3_file* file, int flags)
-{
-    const int rc = s_killingMethods[N].real->xSync(file, flags);
-    commitStepDone();
-    return rc;
-}
-
-using SyncT = int (*)(sqlite3_file*, int);
-constexpr SyncT KILLING_SYNCS[4] = {killingSync<0>, killingSync<1>, killingSync<2>, killingSync<3>};
-
-int killingOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
-{
-    const int rc = s_realVfs->xOpen(s_realVfs, name, file, flags, outFlags);
-    for (int i = 0; rc == SQLITE_OK && file->pMethods != nullptr && i < 4; ++i)
-    {
-        KillingMethodsT& methods = s_killingMethods[i];
-        if (methods.real == nullptr)
-        {
-            methods.real = file->pMethods;
-            methods.killing = *file->pMethods;
-            methods.killing.xSync = KILLING_SYNCS[i];
-        }
-        if (methods.real == file->pMethods)
-        {
-            file->pMethods = &methods.killing;
-            break;
-        }
-    }
-    if ((flags & SQLITE_OPEN_SUPER_JOURNAL) != 0)
-        ++s_superJournalsMade;
-    commitStepDone();
-    return rc;
-}
-
-int killingDelete(sqlite3_vfs*, const char* name, int syncDir)
-{
-    const int rc = s_realVfs->xDelete(s_realVfs, name, syncDir);
-    commitStepDone();
-    return rc;
-}
-
-void installKillingVfs()
-{
-    s_realVfs = sqlite3_vfs_find(nullptr);
-    s_killingVfs = *s_realVfs;
-    s_killingVfs.zName = "killing";
-    s_killingVfs.pNext = nullptr;
-    s_killingVfs.xOpen = killingOpen;
-    s_killingVfs.xDelete = killingDelete;
-    sqlite3_vfs_register(&s_killingVfs, 1);
-}
+// The killing VFS (tests/support/KillingVfs.h) kills the process right after
+// the n-th file it opens, syncs or deletes once armed: every moment between
+// two steps of a commit across two job files (its journals and SQLite's
+// super-journal are made and removed there, and each journal and file is
+// synced before the next file's turn).
 
 constexpr uint8_t MEASUREMENT_TYPE = 10;
 constexpr uint8_t FIXED_POINT_TYPE = 18;
@@ -287,19 +217,19 @@ bool storeAction(const std::string& job, const std::string& id)
 }
 
 // Child: the action in one write transaction, killed after `steps` file
-// opens or deletes of its commit; exits 0 when the commit ran to its end.
+// opens, syncs or deletes of its commit; exits 0 when the commit ran to its end.
 [[noreturn]] void commitAndDie(const std::string& job, int steps)
 {
-    installKillingVfs();
+    killingvfs::install();
     FSStorageC* storage = FSStorageC::getInstance();
     if (storage->isOpenFailed())
         _exit(3);
     FSWriteTransactionC whole(job.c_str(), {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT});
     if (!whole.isOwn() || !storeAction(job, "2"))
         _exit(4);
-    s_stepsLeft = steps;
+    killingvfs::arm(steps);
     const bool committed = whole.commit();
-    s_stepsLeft = 0;
+    killingvfs::arm(0);
     _exit(committed ? 0 : 5);
 }
 
@@ -308,29 +238,28 @@ TEST_F(KillTest, OnlyACommitAcrossTwoJobFilesMakesASuperJournal)
     // The price of the whole commit is paid by the actions that write both
     // files: a store into one file commits as before.
     FSStorageC::destroyInstance();
-    installKillingVfs();
+    killingvfs::install();
     ASSERT_FALSE(storage()->isOpenFailed());
     {
         FSWriteTransactionC one("ONE", {FS_CONTENT_MEASUREMENT});
         ASSERT_TRUE(storeBlob("ONE", MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "M1"));
         ASSERT_TRUE(storeBlob("ONE", RESULT_TYPE, FS_CONTENT_MEASUREMENT, "R1"));
-        s_superJournalsMade = 0;
+        killingvfs::state().superJournalsMade = 0;
         ASSERT_TRUE(one.commit());
-        EXPECT_EQ(s_superJournalsMade, 0);
+        EXPECT_EQ(killingvfs::state().superJournalsMade, 0);
     }
-    s_superJournalsMade = 0;
+    killingvfs::state().superJournalsMade = 0;
     ASSERT_TRUE(storeBlob("ONE", MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "M2"));
-    EXPECT_EQ(s_superJournalsMade, 0) << "a store outside a transaction";
+    EXPECT_EQ(killingvfs::state().superJournalsMade, 0) << "a store outside a transaction";
     {
         FSWriteTransactionC two("ONE", {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT});
         ASSERT_TRUE(storeAction("ONE", "3"));
-        s_superJournalsMade = 0;
+        killingvfs::state().superJournalsMade = 0;
         ASSERT_TRUE(two.commit());
-        EXPECT_EQ(s_superJournalsMade, 1);
+        EXPECT_EQ(killingvfs::state().superJournalsMade, 1);
     }
     FSStorageC::destroyInstance();
-    sqlite3_vfs_unregister(&s_killingVfs);
-    sqlite3_vfs_register(s_realVfs, 1);
+    killingvfs::uninstall();
 }
 
 // Where the root is when it is started again after the kill.

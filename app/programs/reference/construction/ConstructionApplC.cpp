@@ -414,7 +414,7 @@ bool ConstructionApplC::lastOrientationMatches(const char* jobName, const char* 
     return InitDlgC::isOrientationCurrent(jobName, stationId, targetId);
 }
 
-void ConstructionApplC::recordSetupIfChanged()
+bool ConstructionApplC::recordSetupIfChanged()
 {
     char job[DEV_SYS_TEXT_SIZE] = {};
     char station[DEV_SYS_TEXT_SIZE] = {};
@@ -422,22 +422,31 @@ void ConstructionApplC::recordSetupIfChanged()
     cnsSystemText(CNSAPPL_JOB_TEXT, job);
     cnsSystemText(CNSAPPL_STATION_TEXT, station);
     cnsSystemText(CNSAPPL_TARGET_TEXT, target);
+    // The station and the orientation reach the job together or not at all
+    // (each writer shows its box when it fails).
+    FSWriteTransactionC whole = beginJobAction();
+    bool recorded = true;
     if (!lastStationMatches(job, station))
-        recordStationForProgram(PROGRAM_CODE, 0, false, nullptr);
-    if (!lastOrientationMatches(job, station, target))
-        recordOrientationIfNeeded(PROGRAM_CODE, CNSAPPL_ORIENTATION_SUB_ID, false, nullptr, FSRecordRefT::empty(),
-                                  FSRecordRefT::empty());
+        recorded = recordStationForProgram(PROGRAM_CODE, 0, false, nullptr);
+    if (recorded && !lastOrientationMatches(job, station, target))
+        recorded = recordOrientationIfNeeded(PROGRAM_CODE, CNSAPPL_ORIENTATION_SUB_ID, false, nullptr,
+                                             FSRecordRefT::empty(), FSRecordRefT::empty());
+    return recorded && commitJobAction(whole);
 }
 
 void ConstructionApplC::onResumeTimer(CommandC*& command)
 {
     m_resumeTimer.release();
     setConstructionStep(m_data, CNS_STEP_START);
-    // The start dialog opens also when no job could be opened or made.
-    if (!cnsIsJobUsable())
-        openOrCreateDefaultJob(PROGRAM_CODE, true);
     delete command;
     command = new UserDlgCmdC(0, 0);
     command->setTarget(this);
-    recordSetupIfChanged();
+    // A default job made here (with its corrections), the station and the
+    // orientation: together or not at all. Nothing is written before the
+    // job is made, so its file is attached inside the transaction.
+    FSWriteTransactionC whole(nullptr, {});
+    // The start dialog opens also when no job could be opened or made.
+    const bool jobReady = cnsIsJobUsable() || openOrCreateDefaultJob(PROGRAM_CODE, true);
+    if (recordSetupIfChanged() && jobReady)
+        commitJobAction(whole);
 }

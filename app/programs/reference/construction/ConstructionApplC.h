@@ -62,7 +62,9 @@ private:
     void onApplCommand(CommandC*& command);
     void onDialogCommand(CommandC*& command);
     void endProgram(CommandC*& command);
-    void recordSetupIfChanged();
+    // The station and orientation when they changed, in one transaction;
+    // false when a write failed (its box shown, nothing written).
+    bool recordSetupIfChanged();
 
     std::uint8_t m_started;
     DialogAdgC* m_current;

@@ -766,6 +766,12 @@ void SoaMeasureDlgC::storeCycleAndGoOn(int k, const FixStringT& jobName, const F
         changeFace(0);
         return;
     }
+    // The cycle and what its key writes after it (the next redo cycle's
+    // results gone; at the end of the run the checks' marks and the
+    // results) reach the job together or not at all.
+    char job[FS_TEXT_CAPACITY] = {};
+    soaMeasNarrow(jobName, job);
+    FSWriteTransactionC whole(job, {FS_CONTENT_FIXPOINT});
     if (redo && !lastRedo)
     {
         if (!storeCycle(jobName, station, true))
@@ -776,6 +782,7 @@ void SoaMeasureDlgC::storeCycleAndGoOn(int k, const FixStringT& jobName, const F
         nextRedoCycle(c);
         reloadCycle(station);
         deleteStoredCycleResults(m_workData->getCurrentCycle());
+        commitJobAction(whole);
         m_workData->setFace(0);
         changeFace(0);
         return;
@@ -786,20 +793,46 @@ void SoaMeasureDlgC::storeCycleAndGoOn(int k, const FixStringT& jobName, const F
         return;
     }
     m_workData->setCyclePending(c, 0);
-    finishRun(jobName, station);
+    finishRun(jobName, station, &whole);
 }
 
-void SoaMeasureDlgC::finishRun(const FixStringT& jobName, const FixStringT& station)
+void SoaMeasureDlgC::finishRun(const FixStringT& jobName, const FixStringT& station, FSWriteTransactionC* begun)
 {
     // Each round of checks flags and lists only what fails now: the redo
     // list takes a cycle once and never more than the station's cycles.
     m_workData->clearOutOfTolFlags();
     m_workData->clearRedoList();
     m_workData->setCycleCheckFailed(false);
+    bool failedKind[3] = {false, false, false};
+    {
+        // The checks' marks (each a pointing written again) and, for a run
+        // within tolerance, the targets' results with the cycles' results
+        // gone: one transaction (the caller's when it began one), committed
+        // before any box shows.
+        char job[FS_TEXT_CAPACITY] = {};
+        soaMeasNarrow(jobName, job);
+        FSWriteTransactionC own(begun == nullptr ? job : nullptr, {FS_CONTENT_FIXPOINT});
+        FSWriteTransactionC& whole = begun != nullptr ? *begun : own;
+        for (int kind = 0; kind < 3; ++kind)
+            failedKind[kind] = checkBetweenCycles(station, kind);
+        m_workData->clearPointings();
+        m_workData->clearCycleResults();
+        if (!m_workData->isCycleCheckFailed())
+        {
+            m_runComplete = 1;
+            for (int t = 1; t <= m_targetCount; ++t)
+                soaWriteTargetResult(jobName, m_workData->computeTargetResult(t));
+            for (int c = 1; c <= m_cycleCount; ++c)
+                deleteStoredCycleResults(c);
+        }
+        commitJobAction(whole);
+    }
     for (int kind = 0; kind < 3; ++kind)
-        checkBetweenCycles(station, kind);
-    m_workData->clearPointings();
-    m_workData->clearCycleResults();
+        if (failedKind[kind])
+        {
+            SoaOutOfTolForCyclesMsgBoxC box(m_application, static_cast<std::int16_t>(kind));
+            box.run();
+        }
     if (m_workData->isCycleCheckFailed())
     {
         for (int c = 1; c <= m_cycleCount && c <= SoaWorkDataC::MAX_CYCLES; ++c)
@@ -825,11 +858,6 @@ void SoaMeasureDlgC::finishRun(const FixStringT& jobName, const FixStringT& stat
         }
         return;
     }
-    m_runComplete = 1;
-    for (int t = 1; t <= m_targetCount; ++t)
-        soaWriteTargetResult(jobName, m_workData->computeTargetResult(t));
-    for (int c = 1; c <= m_cycleCount; ++c)
-        deleteStoredCycleResults(c);
     m_workData->resetMeasurement();
     m_workData->setFace(1);
     SoaAllCyclesFinishedMsgBoxC box;
@@ -862,12 +890,9 @@ bool SoaMeasureDlgC::checkBetweenCycles(const FixStringT& stationId, int kind)
             markStoredMeasurements(stationId, m_targetCount + 1, c);
     }
     (void)c0;
+    // Its box is shown by the caller once the marks are in the job.
     if (any)
-    {
         m_workData->setCycleCheckFailed(true);
-        SoaOutOfTolForCyclesMsgBoxC box(m_application, static_cast<std::int16_t>(kind));
-        box.run();
-    }
     return any;
 }
 
@@ -1008,6 +1033,9 @@ void SoaMeasureDlgC::reloadCycle(const FixStringT& station)
 void SoaMeasureDlgC::markStoredMeasurements(const FixStringT& stationId, int target, int cycle)
 {
     BusyStateGuardC busy;
+    // Each pointing is deleted and written again marked: together (inside
+    // the run's transaction, that one decides).
+    FSWriteTransactionC whole(nullptr, {});
     char station[FS_TEXT_CAPACITY];
     FixStringT jobName;
     if (!soaMeasNarrow(stationId, station) || !soaCurrentJobName(jobName))
@@ -1020,9 +1048,10 @@ void SoaMeasureDlgC::markStoredMeasurements(const FixStringT& stationId, int tar
             continue;
         FSSoaMeasC marked = record;
         marked.m_number3 = 1;
-        record.deleteStored();
-        soaWritePointing(jobName, marked);
+        if (!record.deleteStored() || !soaWritePointing(jobName, marked))
+            return;
     }
+    whole.commit();
 }
 
 void SoaMeasureDlgC::deleteStoredCycleResults(int cycle)
@@ -1031,11 +1060,15 @@ void SoaMeasureDlgC::deleteStoredCycleResults(int cycle)
     char station[FS_TEXT_CAPACITY];
     if (!soaMeasNarrow(m_workData->getStationId(), station))
         return;
+    // The cycle's results go together (inside a caller's transaction, that
+    // one decides).
+    FSWriteTransactionC whole(nullptr, {});
     for (auto& [ref, record] :
          soaMeasStored<FSSoaResultForCycleIteratorC, FSSoaResultForCycleC>(station, soaMeasStationOfResult))
     {
         (void)ref;
-        if (record.m_cycle == cycle)
-            record.deleteStored();
+        if (record.m_cycle == cycle && !record.deleteStored())
+            return;
     }
+    whole.commit();
 }

@@ -11,6 +11,7 @@
 #include "app/framework/UserDlgCmdC.h"
 #include "app/storage/FSSoaMeasC.h"
 
+class FSWriteTransactionC;
 class SoaApplC;
 class SoaWorkDataC;
 
@@ -54,7 +55,8 @@ public:
     int nextPointing(int position);
     int nextRedoCycle(int cycle);
     // A check between cycles of one kind (0 Hz, 1 V, 2 slope distance) over
-    // every target; true when one failed.
+    // every target, its failures marked in the job; true when one failed
+    // (its box is the caller's).
     bool checkBetweenCycles(const FixStringT& stationId, int kind);
     // Writes the cycle's pointings and results in one transaction; false
     // when it failed (nothing of it stored, its box shown).
@@ -99,8 +101,10 @@ private:
     void markSpreadFailure(int worst, int group);
     void reduceDirections();
     // After the last cycle (or at a start with no cycle left): the checks
-    // between cycles, then the redo question or the results.
-    void finishRun(const FixStringT& jobName, const FixStringT& stationId);
+    // between cycles, then the redo question or the results. The checks'
+    // marks and the results are one transaction, begun's when given (the
+    // last cycle's key), committed before the boxes.
+    void finishRun(const FixStringT& jobName, const FixStringT& stationId, FSWriteTransactionC* begun = nullptr);
     void changeFace(std::int16_t face);
     void restartCycle();
 

@@ -7,9 +7,6 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/UserDlgCmdC.h"
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
-#include "app/services/DateTimeTexts.h"
-#include "app/services/IntMemoryFullDlgC.h"
-#include "app/storage/FSTraAdjParametersC.h"
 
 namespace
 {
@@ -105,37 +102,20 @@ void TraAdjustmentDlgC::activate()
 void TraAdjustmentDlgC::store()
 {
     TraCalcStateT& state = getTraverseCalcState();
-    FSTraAdjParametersC record;
-    TimeStampT now;
-    makeCurrentTimeStamp(now);
-    record.setTimeStamp(now);
-    record.setAppId(89);
     std::int32_t method = TRA_ADJ_NONE;
     if (!m_methodField->getSecondFlag())
         method = m_methodField->getSelectedTextId() == TRAADJ_TRANSIT ? TRA_ADJ_BY_COORD_DIFF : TRA_ADJ_BY_DISTANCE;
     state.setAdjustMethod(method);
-    record.setAdjustmentMethod(static_cast<std::int16_t>(method));
     std::int32_t heights = 0;
     for (int i = 0; i < 3; ++i)
         if (m_heightField->getSelectedTextId() == TRAADJ_HEIGHTS[i])
             heights = i;
     state.setHeightAdjust(heights);
-    record.setHeightDistribution(static_cast<std::int16_t>(heights));
     const bool scaled = m_sideShotField->getSelectedTextId() == TRAADJ_SCALED;
     state.setKeepSideShotDistances(!scaled);
-    record.setApplyScale(scaled ? 1 : 0);
-    record.setUseStartAzimuth(state.getUseStartAzimuth() ? 1 : 0);
-    char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(913, job) == 0 && job[0] != '\0')
-    {
-        record.setJobName(job);
-        if (!record.store())
-        {
-            IntMemoryFullDlgC box;
-            box.run();
-        }
-    }
-    state.getResult().storeToJob();
+    // The parameters and the result are written by the adjustment run that
+    // follows, in one transaction with the points (runTraverseAdjustment).
+    state.setRecordsDue(TraCalcStateT::DUE_PARAMETERS | TraCalcStateT::DUE_RESULT);
 }
 
 void TraAdjustmentDlgC::filterCommand(CommandC*& command)

@@ -33,6 +33,9 @@ public:
     void deactivate() override {}
 
     void fill();
+    // The chosen method, height distribution and side-shot scale into the
+    // state; the parameters and the result records are left due to the
+    // adjustment run (runTraverseAdjustment).
     void store();
 
     SelectionListAdgC& getMethodField() const { return *m_methodField; }

@@ -53,7 +53,7 @@ int TraCalcResultT::storeToJob() const
     record.setText2(TraRecordTextT(m_text2).buffer);
     record.setText3(TraRecordTextT(m_text3).buffer);
     char job[DEV_SYS_TEXT_SIZE] = {};
-    if (devGetSysAscii(TRACALCRESULT_JOB, job) != 0)
+    if (devGetSysAscii(TRACALCRESULT_JOB, job) != 0 || job[0] == '\0')
         return 1;
     record.setJobName(job);
     if (!record.store())
@@ -61,6 +61,7 @@ int TraCalcResultT::storeToJob() const
         // The traverse stays open; nothing is lost.
         IntMemoryFullDlgC box;
         box.run();
+        return 0;
     }
     return 1;
 }

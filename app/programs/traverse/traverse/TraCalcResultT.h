@@ -18,8 +18,8 @@ public:
     // Doubles INVALID_DOUBLE, station count 0, both flags 1, texts empty;
     // the leg count is kept.
     void reset();
-    // A new result record in the current job; 1 either way (nothing stored
-    // without a job name; a failed insert shows the memory box).
+    // A new result record in the current job: 1 when stored (or nothing to
+    // store without a job name); 0 when the insert failed (memory box).
     int storeToJob() const;
     // The newest result record of the current job, signs as stored; false
     // (the block unchanged) without one.

@@ -43,6 +43,7 @@ void TraCalcStateT::reset()
     m_heightAdjust = TRA_HEIGHT_PER_LEG;
     m_keepSideShotDistances = 0;
     m_traverseKind = TRA_KIND_LINKED;
+    m_recordsDue = 0;
     readJobName();
 }
 

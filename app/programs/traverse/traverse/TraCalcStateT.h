@@ -70,6 +70,14 @@ public:
     TraHelmert2DT& getFit() { return m_fit; }
     const TraHelmert2DT& getFit() const { return m_fit; }
     const char* getJobName() const { return m_jobName; }
+    // The records the result's keys leave to the adjustment run, which
+    // writes them in its transaction with the points (storing before the
+    // run would leave the traverse closed without its points when the run
+    // is cut short).
+    static constexpr std::uint8_t DUE_RESULT = 1;
+    static constexpr std::uint8_t DUE_PARAMETERS = 2;
+    std::uint8_t getRecordsDue() const { return m_recordsDue; }
+    void setRecordsDue(std::uint8_t due) { m_recordsDue = due; }
 
     bool isPresent(std::int32_t code) const;
     bool isLinked() const;
@@ -92,6 +100,7 @@ private:
     std::int32_t m_heightAdjust = TRA_HEIGHT_PER_LEG;
     std::int32_t m_keepSideShotDistances = 0;
     std::int32_t m_traverseKind = TRA_KIND_LINKED;
+    std::uint8_t m_recordsDue = 0;
     TraHelmert2DT m_fit;
     char m_jobName[FS_TEXT_CAPACITY + 1] = {};
 };

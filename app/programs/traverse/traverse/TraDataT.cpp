@@ -17,6 +17,7 @@
 #include "app/storage/FSTraToleranceC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUserIteratorC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "app/programs/traverse/traverse/TraRecordText.h"
 
 namespace
@@ -157,8 +158,8 @@ std::int16_t countTraStations()
 int deleteLastTraStation()
 {
     FSTraStationInfoC station;
-    if (station.load(traFindRecord(FS_ITEM_TRAVERSE_STATION, true)))
-        station.deleteStored();
+    if (station.load(traFindRecord(FS_ITEM_TRAVERSE_STATION, true)) && !station.deleteStored())
+        return 0;
     return 1;
 }
 
@@ -171,6 +172,9 @@ bool hasOpenTraverse()
 int deleteAllTraverseMeasDataInCurJob()
 {
     sendTraverseTrace("deleteAllTraverseMeasDataInCurJob\n");
+    // The traverse's records go together: one transaction.
+    FSWriteTransactionC whole(nullptr, {});
+    bool deleted = true;
     // Listed first, deleted after: the walk must not page over rows that go.
     for (const FSRecordRefT& ref : traDataRecords(
              {FS_ITEM_TRAVERSE_CONFIG, FS_ITEM_TRAVERSE_TOLERANCE, FS_ITEM_TRAVERSE_STATION}))
@@ -183,12 +187,14 @@ int deleteAllTraverseMeasDataInCurJob()
             if (item != nullptr && item->getAppId() == TRADATA_PROGRAM_CODE && item->getAppSubId() != 5 &&
                 item->getAppSubId() != 6)
             {
-                item->deleteStored();
+                deleted = item->deleteStored() && deleted;
                 sendTraverseTrace("Item deleted\n");
             }
         }
         sendTraverseTrace("next\n");
     }
+    if (deleted)
+        whole.commit();
     return 1;
 }
 
@@ -197,19 +203,23 @@ int deleteLastOrientation()
     FSOrientationResultC orientation;
     if (!orientation.load(traFindRecord(FS_ITEM_ORIENTATION_RESULT, true)))
         return 1;
+    // The orientation, its measurement and its target go together: one
+    // transaction (inside a caller's, the caller's commit decides).
+    FSWriteTransactionC whole(nullptr, {});
     FSRecordRefT measurementRef;
     const bool found = orientation.findPrecedingRecord(FS_ITEM_MEASUREMENT, measurementRef, true);
-    orientation.deleteStored();
+    bool deleted = orientation.deleteStored();
     FSMeasurementC measurement;
-    if (!found || !measurement.load(measurementRef))
-        return 1;
-    FSRecordRefT targetRef;
-    const bool targetFound = measurement.findPrecedingRecord(FS_ITEM_ORIENTATION_TARGET, targetRef, true);
-    measurement.deleteStored();
-    FSOrientationTargetPointC target;
-    if (targetFound && target.load(targetRef))
-        target.deleteStored();
-    return 1;
+    if (deleted && found && measurement.load(measurementRef))
+    {
+        FSRecordRefT targetRef;
+        const bool targetFound = measurement.findPrecedingRecord(FS_ITEM_ORIENTATION_TARGET, targetRef, true);
+        deleted = measurement.deleteStored();
+        FSOrientationTargetPointC target;
+        if (deleted && targetFound && target.load(targetRef))
+            deleted = target.deleteStored();
+    }
+    return deleted && whole.commit() ? 1 : 0;
 }
 
 void restoreCodingFromLastMeasurement(const TraDataT& data)

@@ -5,6 +5,7 @@
 #include "app/programs/traverse/traverse/TraverseApplC.h"
 #include "app/programs/traverse/traverse/TraverseMsgBoxTable.h"
 #include "app/services/TableMsgBoxC.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 void TraMainDlgC::onPosition(int position, CommandC*& command)
 {
@@ -50,9 +51,11 @@ void TraMainDlgC::askRedoLastStation(CommandC*& command)
         if (TraStationObservationsC* observations =
                 application != nullptr ? application->getObservations() : nullptr)
         {
-            observations->resetAll();
-            deleteLastTraStation();
-            deleteLastOrientation();
+            // The station's measurements, the station record and its
+            // orientation go together: one transaction.
+            FSWriteTransactionC whole(nullptr, {});
+            if (observations->resetAll() && deleteLastTraStation() == 1 && deleteLastOrientation() == 1)
+                whole.commit();
         }
         command = answer(0);
         return;

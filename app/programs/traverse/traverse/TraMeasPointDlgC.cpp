@@ -180,7 +180,9 @@ void TraMeasPointDlgC::record(bool measure, CommandC*& command)
         recordOnly(command);
     if (m_mode != MODE_CHECK_POINT || !isRecorded())
     {
-        whole.commit();
+        // A failed record leaves none of its records (rolled back).
+        if (isRecorded() && !commitJobAction(whole))
+            setRecorded(false);
         return;
     }
     // Not stored: the check point stays open to be recorded again.

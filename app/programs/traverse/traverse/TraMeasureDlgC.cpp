@@ -239,16 +239,17 @@ void TraMeasureDlgC::prepareTarget()
     writeTemporaryEntries();
 }
 
-void TraMeasureDlgC::recordStationIfDue()
+bool TraMeasureDlgC::recordStationIfDue()
 {
     if (m_setNumber != 1)
-        return;
+        return true;
     char job[DEV_SYS_TEXT_SIZE] = {};
     char station[DEV_SYS_TEXT_SIZE] = {};
     devGetSysAscii(TRAMEASURE_JOB, job);
     devGetSysAscii(912, station);
     if (!InitDlgC::isStationCurrent(job, station))
-        recordStationForProgram(PROGRAM_CODE, TRAMEASURE_STATION_SUB_ID, false, nullptr);
+        return recordStationForProgram(PROGRAM_CODE, TRAMEASURE_STATION_SUB_ID, false, nullptr);
+    return true;
 }
 
 void TraMeasureDlgC::leave(std::int32_t value, CommandC*& command)
@@ -266,17 +267,28 @@ void TraMeasureDlgC::measureAndRecord(CommandC*& command)
     if (!checkTelescopeFace())
         return;
     prepareTarget();
-    recordStationIfDue();
-    if (m_slot != 0 || m_setNumber != 1)
     {
-        CommonBaseMeasDlgC::measureAndRecord(command);
-    }
-    else
-    {
-        const bool measured = runDistanceMeasurement(PROGRAM_CODE) == 1;
-        readMeasuredValues();
-        onDistanceMeasured();
-        setRecorded(measured && recordFirstBacksight());
+        // The station of the first set and the measurement (the first
+        // backsight with its orientation) reach the job together or not
+        // at all.
+        FSWriteTransactionC whole = beginJobAction();
+        if (!recordStationIfDue())
+        {
+            setRecorded(false);
+        }
+        else if (m_slot != 0 || m_setNumber != 1)
+        {
+            CommonBaseMeasDlgC::measureAndRecord(command);
+        }
+        else
+        {
+            const bool measured = runDistanceMeasurement(PROGRAM_CODE) == 1;
+            readMeasuredValues();
+            onDistanceMeasured();
+            setRecorded(measured && recordFirstBacksight());
+        }
+        if (isRecorded() && !commitJobAction(whole))
+            setRecorded(false);
     }
     // The set number is the record's alone.
     traMeasureTemp(TRAMEASURE_SET, 0.0);
@@ -291,11 +303,19 @@ void TraMeasureDlgC::recordOnly(CommandC*& command)
     if (!checkTelescopeFace())
         return;
     prepareTarget();
-    recordStationIfDue();
-    if (m_slot != 0 || m_setNumber != 1)
-        CommonBaseMeasDlgC::recordOnly(command);
-    else
-        setRecorded(recordFirstBacksight());
+    {
+        // The station of the first set and the measurement: together or
+        // not at all.
+        FSWriteTransactionC whole = beginJobAction();
+        if (!recordStationIfDue())
+            setRecorded(false);
+        else if (m_slot != 0 || m_setNumber != 1)
+            CommonBaseMeasDlgC::recordOnly(command);
+        else
+            setRecorded(recordFirstBacksight());
+        if (isRecorded() && !commitJobAction(whole))
+            setRecorded(false);
+    }
     traMeasureTemp(TRAMEASURE_SET, 0.0);
     if (isRecorded())
         leave(1, command);
@@ -362,15 +382,12 @@ bool TraMeasureDlgC::recordFirstBacksight()
             measurement.setHasDistance(true);
         }
     }
-    FSStorageC* storage = FSStorageC::getInstance();
-    storage->transaction(FSStorageC::TRANSACTION_BEGIN);
     // Whatever fails from here leaves nothing of the first backsight in the
     // job: an orientation without its measurement would orient the station
-    // on a target the traverse never measured.
-    const auto giveUp = [storage]() {
-        storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
-        return false;
-    };
+    // on a target the traverse never measured (rolled back as the function
+    // ends; inside the key's transaction that one is not committed).
+    FSWriteTransactionC whole = beginJobAction();
+    const auto giveUp = []() { return false; };
     if (!orientToBacksight())
         return giveUp();
     devMeasAngle();
@@ -442,7 +459,7 @@ bool TraMeasureDlgC::recordFirstBacksight()
             return giveUp();
         }
     }
-    if (!storage->transaction(FSStorageC::TRANSACTION_COMMIT))
+    if (!whole.commit())
     {
         traMeasureMemoryFull();
         return giveUp();

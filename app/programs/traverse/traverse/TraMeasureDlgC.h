@@ -73,7 +73,9 @@ private:
     void readSlot();
     bool isBacksightSlot() const { return m_slot == 0 || m_slot == 1; }
     void leave(std::int32_t value, CommandC*& command);
-    void recordStationIfDue();
+    // The station record of the first set when the job has another one;
+    // false when its write failed (its box shown).
+    bool recordStationIfDue();
     void writeTemporaryEntries() const;
 
     FixStringT m_setText;

@@ -180,19 +180,20 @@ int TraObservationSetC::record()
     return 1;
 }
 
-void TraObservationSetC::reset()
+bool TraObservationSetC::reset()
 {
+    bool deleted = true;
     for (TraTargetMeasC& target : m_targets)
-        target.deleteStored();
+        deleted = target.deleteStored() && deleted;
     m_complete = false;
     m_currentSlot = startSlot();
+    return deleted;
 }
 
-void TraObservationSetC::discardSlot(std::int32_t slot)
+bool TraObservationSetC::discardSlot(std::int32_t slot)
 {
     m_complete = false;
-    if (slot >= 0 && slot < SLOTS)
-        m_targets[slot].deleteStored();
+    return slot < 0 || slot >= SLOTS || m_targets[slot].deleteStored();
 }
 
 double TraObservationSetC::maxFaceDifference() const

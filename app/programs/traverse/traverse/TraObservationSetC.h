@@ -39,8 +39,11 @@ public:
     // one measured there before) and advances; 0 without a measurement.
     int record();
     // Deletes the four measurements and starts the set again.
-    void reset();
-    void discardSlot(std::int32_t slot);
+    // Every slot's measurement deleted; false when a delete failed.
+    bool reset();
+    // The slot's measurement deleted (with its coding); false when the
+    // delete failed.
+    bool discardSlot(std::int32_t slot);
     // The larger face difference of backsight and foresight in [0, 2 pi)
     // terms; INVALID_DOUBLE for face I only or no pair measured.
     double maxFaceDifference() const;

@@ -33,10 +33,10 @@ void TraProcAdjustmentDlgC::handleEvent(EventC* event, CommandC*& command)
     }
     m_timer.release();
     TraCalcStateT& state = getTraverseCalcState();
-    storeReferencePoints(state);
     // Ends whatever the adjustment answers: a traverse without start
-    // bearing keeps its figures in the result record already stored.
-    adjustTraverse(state);
+    // bearing keeps its figures in the result record. The records the keys
+    // left due, the reference and the adjusted points: one transaction.
+    runTraverseAdjustment(state);
     delete command;
     auto* end = new ApplCmdC(0);
     end->setOperation(nullptr, APPL_OP_END);

@@ -214,7 +214,9 @@ void TraResultDlgC::filterCommand(CommandC*& command)
         break;
     case KEY_STORE:
         copyTexts();
-        state.getResult().storeToJob();
+        // Written by the run that follows, in one transaction with the
+        // points (runTraverseAdjustment).
+        state.setRecordsDue(TraCalcStateT::DUE_RESULT);
         state.setAdjustMethod(TRA_ADJ_NONE);
         state.setHeightAdjust(0);
         state.setKeepSideShotDistances(true);

@@ -6,6 +6,7 @@
 #include "app/services/GmpGeometry.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSReadTransactionC.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -174,19 +175,24 @@ void TraStationObservationsC::undoLast()
     set->discardSlot(set->getCurrentSlot());
 }
 
-void TraStationObservationsC::remeasureCurrent()
+bool TraStationObservationsC::remeasureCurrent()
 {
     if (!canStepBack())
-        return;
+        return true;
     TraObservationSetC* set = getCurrentSetObject();
-    set->discardSlot(set->getCurrentSlot());
+    return set->discardSlot(set->getCurrentSlot());
 }
 
-void TraStationObservationsC::resetAll()
+bool TraStationObservationsC::resetAll()
 {
+    // Every set's measurements (each with its coding) go together: one
+    // transaction (inside a caller's, the caller's commit decides).
+    FSWriteTransactionC whole(nullptr, {});
+    bool deleted = true;
     for (int i = 0; i < m_setCount; ++i)
-        m_sets[i]->reset();
+        deleted = m_sets[i]->reset() && deleted;
     m_currentSet = 0;
+    return deleted && whole.commit();
 }
 
 void TraStationObservationsC::setWithForesight(bool with)

@@ -22,8 +22,13 @@ public:
     int record();
     // The operator's back: the last measured target is measured again.
     void undoLast();
-    void remeasureCurrent();
-    void resetAll();
+    // The current slot's measurement deleted to be measured again; false
+    // when the delete failed.
+    bool remeasureCurrent();
+    // Every set's measurements deleted in one transaction (inside a
+    // caller's, the caller's commit decides); false when a delete failed
+    // (then none is deleted).
+    bool resetAll();
     void setWithForesight(bool with);
     // 1 when the current set is accepted; otherwise the box has been
     // answered and the repeat prepared.

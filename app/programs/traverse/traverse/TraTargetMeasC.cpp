@@ -62,12 +62,14 @@ FSRecordRefT TraTargetMeasC::getCodingRef() const
     return ref;
 }
 
-void TraTargetMeasC::deleteStored()
+bool TraTargetMeasC::deleteStored()
 {
     FSMeasurementC measurement;
+    bool deleted = true;
     if (traTargetLoad(*this, measurement))
-        deleteMeasurementWithCode(measurement);
+        deleted = deleteMeasurementWithCode(measurement) == 0;
     m_ref = FSRecordRefT::empty();
+    return deleted;
 }
 
 bool TraTargetMeasC::takeLastMeasurement()

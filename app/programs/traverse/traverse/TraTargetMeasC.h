@@ -28,7 +28,9 @@ public:
     // The linked coding record; (-1, 0) when the measurement does not load.
     FSRecordRefT getCodingRef() const;
     // Deletes the measurement with its coding record, then forgets it.
-    void deleteStored();
+    // The measurement with its coding (one transaction); false when the
+    // delete failed (then nothing was deleted).
+    bool deleteStored();
     // Takes the newest measurement of the current job; true when it is one
     // that loads.
     bool takeLastMeasurement();

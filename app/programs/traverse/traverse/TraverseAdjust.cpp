@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "app/programs/traverse/traverse/TraverseCalc.h"
+#include "app/framework/DevFacade.h"
+#include "app/services/DateTimeTexts.h"
 #include "app/services/GmpGeometry.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSCorrectionsC.h"
 #include "app/storage/FSFixedPointC.h"
@@ -13,6 +16,7 @@
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSReadTransactionC.h"
+#include "app/storage/FSTraAdjParametersC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUserIteratorC.h"
 #include "app/programs/traverse/traverse/TraRecordText.h"
@@ -201,8 +205,15 @@ void TraKnownPointsT::storeIfNew(const TraPointC& point)
     for (auto it = range.first; it != range.second; ++it)
         if (point.isSameStoredPoint(it->second.easting, it->second.northing, it->second.height))
             return;
-    recordFixedPoint(id.buffer, m_jobName.c_str(), point.getX(), point.getY(), point.getHeight(),
-                     TraRecordTextT(point.getCode()).buffer);
+    if (m_failed)
+        return;
+    if (!recordFixedPoint(id.buffer, m_jobName.c_str(), point.getX(), point.getY(), point.getHeight(),
+                          TraRecordTextT(point.getCode()).buffer)
+             .isValid())
+    {
+        m_failed = true;
+        return;
+    }
     m_points.emplace(id.buffer, KnownT{point.getX(), point.getY(), point.getHeight()});
 }
 
@@ -263,8 +274,10 @@ void updateStationAndSideShots(const TraCalcStateT& state, FSTraStationInfoC& st
     }
 }
 
-bool adjustTraverse(TraCalcStateT& state)
+bool adjustTraverse(TraCalcStateT& state, bool* writeFailed)
 {
+    if (writeFailed != nullptr)
+        *writeFailed = false;
     std::vector<TraStationRecordT> stations = loadTraverseStations(state.getJobName());
     const double correction = computeAngularCorrection(state);
     double bearing = 0.0;
@@ -336,10 +349,12 @@ bool adjustTraverse(TraCalcStateT& state)
         updateStationAndSideShots(state, current, point, backBearing, storeStation, sideShots, known);
         previous = &current;
     }
+    if (writeFailed != nullptr)
+        *writeFailed = known.hasFailed();
     return true;
 }
 
-void storeReferencePoints(const TraCalcStateT& state)
+bool storeReferencePoints(const TraCalcStateT& state)
 {
     const std::pair<std::int32_t, std::int16_t> points[] = {
         {TRA_CALC_START, TRA_ROLE_START_POINT},
@@ -352,7 +367,54 @@ void storeReferencePoints(const TraCalcStateT& state)
         if (!state.isPresent(code))
             continue;
         const TraPointC& point = *state.getPoint(code);
-        point.storeAsFixedPoint();
-        point.storeTargetPoint(role);
+        // The fixed point's store shows its box when it fails.
+        if (point.storeAsFixedPoint() == 0)
+            return false;
+        if (point.storeTargetPoint(role) == 0)
+        {
+            IntMemoryFullDlgC box;
+            box.run();
+            return false;
+        }
     }
+    return true;
+}
+
+bool storeAdjustmentParameters(const TraCalcStateT& state)
+{
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(913, job) != 0 || job[0] == '\0')
+        return true;
+    FSTraAdjParametersC record;
+    TimeStampT now;
+    makeCurrentTimeStamp(now);
+    record.setTimeStamp(now);
+    record.setAppId(89);
+    record.setAdjustmentMethod(static_cast<std::int16_t>(state.getAdjustMethod()));
+    record.setHeightDistribution(static_cast<std::int16_t>(state.getHeightAdjust()));
+    record.setApplyScale(state.getKeepSideShotDistances() ? 0 : 1);
+    record.setUseStartAzimuth(state.getUseStartAzimuth() ? 1 : 0);
+    record.setJobName(job);
+    if (record.store())
+        return true;
+    IntMemoryFullDlgC box;
+    box.run();
+    return false;
+}
+
+bool runTraverseAdjustment(TraCalcStateT& state)
+{
+    const std::uint8_t due = state.getRecordsDue();
+    state.setRecordsDue(0);
+    FSWriteTransactionC whole = beginJobAction(true);
+    // The parameters first, then the result, as the keys stored them.
+    bool stored = (due & TraCalcStateT::DUE_PARAMETERS) == 0 || storeAdjustmentParameters(state);
+    // The result's store shows its box when it fails.
+    stored = stored && ((due & TraCalcStateT::DUE_RESULT) == 0 || state.getResult().storeToJob() == 1);
+    stored = stored && storeReferencePoints(state);
+    bool writeFailed = false;
+    const bool adjusted = stored && adjustTraverse(state, &writeFailed);
+    if (stored && !writeFailed)
+        commitJobAction(whole);
+    return adjusted;
 }

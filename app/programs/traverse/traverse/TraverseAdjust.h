@@ -26,8 +26,10 @@ class TraKnownPointsT
 {
 public:
     explicit TraKnownPointsT(const char* jobName);
-    // Stores the point unless held; what it stores it holds.
+    // Stores the point unless held; what it stores it holds. After a failed
+    // store (its box shown) nothing more is stored.
     void storeIfNew(const TraPointC& point);
+    bool hasFailed() const { return m_failed; }
 
 private:
     struct KnownT
@@ -38,6 +40,7 @@ private:
     };
     std::string m_jobName;
     std::multimap<std::string, KnownT> m_points;
+    bool m_failed = false;
 };
 
 // A side shot of the traverse as the adjustment lays it out.
@@ -67,7 +70,8 @@ struct TraSideShotMapT
 TraSideShotMapT collectSideShots(const char* jobName);
 
 // False (nothing stored) without a start bearing.
-bool adjustTraverse(TraCalcStateT& state);
+// writeFailed (when given) learns whether a point's store failed.
+bool adjustTraverse(TraCalcStateT& state, bool* writeFailed = nullptr);
 void updateStationAndSideShots(const TraCalcStateT& state, FSTraStationInfoC& station, const TraPointC& point,
                                double backBearing, bool storeStation, const TraSideShotMapT& sideShots,
                                TraKnownPointsT& known);
@@ -75,5 +79,15 @@ void updateStationAndSideShots(const TraCalcStateT& state, FSTraStationInfoC& st
 FixStringT makeAdjustedPointId(const FixStringT& id);
 void storeAdjustedPoint(const TraCalcStateT& state, const TraPointC& point, TraKnownPointsT& known);
 // Start, start reference, end and end reference, where present, as fixed
-// points and target points of roles 0 to 3.
-void storeReferencePoints(const TraCalcStateT& state);
+// points and target points of roles 0 to 3; false when a store failed.
+bool storeReferencePoints(const TraCalcStateT& state);
+// The adjustment parameters record of the state's method, height
+// distribution, side-shot scale and start azimuth (memory box, false when
+// it fails; true without a current job).
+bool storeAdjustmentParameters(const TraCalcStateT& state);
+// The adjustment run as one transaction (the job's measurement and
+// fixed-point files): the records the result's keys left due (the result,
+// the adjustment parameters), the reference points and the adjusted
+// points. A failed store (its box shown) leaves none of them. Answers what
+// adjustTraverse answers.
+bool runTraverseAdjustment(TraCalcStateT& state);

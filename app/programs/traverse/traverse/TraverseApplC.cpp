@@ -40,6 +40,7 @@
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "app/programs/traverse/traverse/TraRecordText.h"
 #include "platform/CoreTypes.h"
 
@@ -826,10 +827,17 @@ void TraverseApplC::goBackInMeasuring(CommandC*& command)
 
 void TraverseApplC::goBackFromResult(CommandC*& command)
 {
-    deleteLastTraStation();
+    // The station record and the measurement measured again go together:
+    // one transaction.
+    FSWriteTransactionC whole(nullptr, {});
+    bool deleted = deleteLastTraStation() == 1;
     TraStationObservationsC* observations = getObservations();
     if (observations == nullptr)
+    {
+        if (deleted)
+            whole.commit();
         return;
+    }
     TraConfigT config;
     config.loadFromJob();
     const bool singleFaceOnce =
@@ -838,7 +846,7 @@ void TraverseApplC::goBackFromResult(CommandC*& command)
     std::int32_t next = 0;
     if (!singleFaceOnce)
     {
-        observations->remeasureCurrent();
+        deleted = observations->remeasureCurrent() && deleted;
         next = STEP_MEASURE_DUE;
     }
     else if ((kind & CLOSE_OPEN) != 0)
@@ -849,6 +857,8 @@ void TraverseApplC::goBackFromResult(CommandC*& command)
     {
         next = STEP_END_POINT;
     }
+    if (deleted)
+        whole.commit();
     if (next != 0)
         nextStep(next, command);
 }

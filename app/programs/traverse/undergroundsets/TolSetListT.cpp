@@ -13,6 +13,7 @@
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -252,6 +253,10 @@ bool TolSetListT::storeSetInJob(int index)
         return false;
     bool stored = false;
     FSStorageC* storage = FSStorageC::getInstance();
+    // A default job made here and the set reach the memory together or not
+    // at all; nothing is written before the job is made, so its file is
+    // attached inside the transaction.
+    FSWriteTransactionC whole(nullptr, {});
     if (storage->hasJobs(true) || openOrCreateDefaultJob(m_programCode, false))
     {
         char job[DEV_SYS_TEXT_SIZE] = {};
@@ -262,7 +267,7 @@ bool TolSetListT::storeSetInJob(int index)
             makeCurrentTimeStamp(now);
             set.setTimeStamp(now);
             set.setAppId(JOB_SET_APP_ID);
-            stored = set.store();
+            stored = set.store() && whole.commit();
         }
     }
     if (!stored)

@@ -314,6 +314,40 @@ TEST_F(JobSearchTest, AFullStorageRefusesTheNewJob)
     EXPECT_EQ(str(dialog->name()), "SITE8");
     EXPECT_EQ(text(913), "SITE");
 }
+
+// A new job and its corrections are one transaction: the storage full once
+// the job record is written (when the corrections read the pressure) leaves
+// no job either; the entry stays, the current job is the one it was.
+TEST_F(JobSearchTest, ANewJobIsStoredWithItsCorrectionsOrNotAtAll)
+{
+    setText(913, "SITE");
+    JseJobEntryDlgC* dialog = openEntry("SITE9");
+    ASSERT_NE(dialog, nullptr);
+    m_observation->values[531] = 1013.25;
+    m_observation->onRead = [](unsigned short id) {
+        if (id == 531)
+            FSStorageC::getInstance()->setMemoryFull(true);
+    };
+    pushKey(KEY_ESC);
+    CommandC* command = dialog->storeJob();
+    m_observation->onRead = nullptr;
+    FSStorageC::getInstance()->setMemoryFull(false);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->getKind(), CMD_KIND_NOP);
+    delete command;
+    EXPECT_EQ(shown(6700), 1);
+    EXPECT_EQ(loadJob("SITE9"), nullptr);
+    EXPECT_EQ(corrections("SITE9"), 0);
+    EXPECT_EQ(text(913), "SITE");
+    EXPECT_FALSE(inTransaction());
+
+    // Room again: the job with its corrections.
+    pushKey(KEY_ESC);
+    runCommand(dialog->storeJob());
+    EXPECT_NE(loadJob("SITE9"), nullptr);
+    EXPECT_EQ(corrections("SITE9", JOBSEARCH_CODE), 1);
+    EXPECT_EQ(text(913), "SITE9");
+}
 } // namespace
 
 namespace

@@ -35,6 +35,7 @@ constexpr int BOX_CALC = 11105;
 constexpr int BOX_SAME_ID = 11385;
 constexpr int BOX_RECORDED = 11095;
 constexpr int BOX_SERIAL = 6250;
+constexpr int BOX_OVERWRITE = 7080;
 constexpr int BOX_PLANE_POINTS = 15711;
 
 class CogoDialogsTest : public CogoFixture
@@ -577,6 +578,45 @@ TEST_F(CogoDialogsTest, RecordingStoresEntryAndResultOrTellsThatTheyWentToTheSer
     EXPECT_EQ(recs(45), 1);
     EXPECT_EQ(recs(38), 1);
     ASSERT_EQ(devSetStatus(76, 0), 0);
+}
+
+// The overwrite question comes before anything is written, the entry
+// included: declined, the job is as it was, row for row; agreed, the
+// entry, the replacing point and the result are there together.
+TEST_F(CogoDialogsTest, ADeclinedOverwriteStoresNothingNotEvenTheEntry)
+{
+    openTask(COGO_TASK_BEARING_BEARING);
+    givenPoints({at(0, 0), at(100, 0)});
+    m_app->m_bearing1 = 3.14159265358979 / 4;
+    m_app->m_bearing2 = 7 * 3.14159265358979 / 4;
+    EXPECT_TRUE(press(11141).empty());
+    ASSERT_EQ(topId(), 11085);
+    const std::string job = text(913);
+    ASSERT_TRUE(recordFixedPoint("BB1", job.c_str(), 5.0, 6.0, 7.0, "OLD").isValid());
+    const std::vector<RecordingRowT> before = rows(job.c_str());
+    auto eastOfBB1 = [&] {
+        FSRecordRefT ref;
+        FSFixedPointC point;
+        EXPECT_TRUE(m_app->findFixedPoint(wide("BB1"), ref));
+        EXPECT_TRUE(point.load(ref));
+        return point.getEasting();
+    };
+    m_app->m_resultPointId1.assignNarrow("BB1");
+    // Escape answers No: the result stays, nothing is stored.
+    EXPECT_EQ(press(11091), std::vector<int>{BOX_OVERWRITE});
+    EXPECT_EQ(topId(), 11085);
+    EXPECT_EQ(recs(FS_ITEM_COGO_BEARING_BEARING_ENTRY), 0);
+    EXPECT_EQ(recs(FS_ITEM_COGO_POINT_RESULT), 0);
+    EXPECT_EQ(rows(job.c_str()), before);
+    EXPECT_EQ(eastOfBB1(), 5.0);
+    EXPECT_FALSE(FSStorageC::getInstance()->getConnection().isInTransaction());
+    // Yes: entry, point and result.
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(press(11091), (std::vector<int>{BOX_OVERWRITE, BOX_RECORDED}));
+    EXPECT_EQ(topId(), 11130);
+    EXPECT_EQ(recs(FS_ITEM_COGO_BEARING_BEARING_ENTRY), 1);
+    EXPECT_EQ(recs(FS_ITEM_COGO_POINT_RESULT), 1);
+    EXPECT_NEAR(eastOfBB1(), 50.0, 1e-6);
 }
 
 TEST_F(CogoDialogsTest, TheInverseRecordsWithoutAnIdAndLeavingAResultAsksFirst)

@@ -31,6 +31,7 @@ constexpr double STO_PI = 3.14159265358979;
 constexpr int STO_BOX_RECORDED = 11095;
 constexpr int STO_BOX_SERIAL = 6250;
 constexpr int STO_BOX_MEMORY = 6700;
+constexpr int STO_BOX_OVERWRITE = 7080;
 // The station: E 1000, N 2000, H 100.
 constexpr double STO_STATION_E = 1000.0;
 constexpr double STO_STATION_N = 2000.0;
@@ -143,6 +144,22 @@ protected:
                 out.push_back(r);
             }
         return out;
+    }
+    // The fixed points of the current job with the id.
+    static int fixedPointsOf(const char* id)
+    {
+        int n = 0;
+        FSFixedPointIteratorC points;
+        if (!points.open(text(913).c_str()))
+            return 0;
+        for (int i = points.getCount(); i > 0; --i, points.next())
+        {
+            FSRecordRefT ref;
+            points.getCurrentRef(ref);
+            FSFixedPointC point;
+            n += point.load(ref) && std::string(point.getPointId()) == id ? 1 : 0;
+        }
+        return n;
     }
     int recs(int type)
     {
@@ -452,13 +469,32 @@ TEST_F(CogoStakeoutTest, TheRecordQuestionRecordsFirstOrStakesOutOnly)
     EXPECT_EQ(recs(FS_ITEM_COGO_BEARING_DISTANCE_ENTRY), 1);
     EXPECT_FALSE(m_app->findFixedPoint(wide("S9"), ref));
 
+    // An existing point: the overwrite question comes before anything is
+    // written. Declined, the job is as it was (no entry either) and the
+    // record question stays; agreed, entry, point and result together.
+    openResult(COGO_TASK_BEARING_DISTANCE);
+    const std::vector<RecordingRowT> before = rows(text(913).c_str());
+    EXPECT_TRUE(press(11168).empty());
+    EXPECT_EQ(press(AskRecordDlgC::KEY_RECORD_AND_STAKE), std::vector<int>{STO_BOX_OVERWRITE});
+    EXPECT_EQ(topId(), AskRecordDlgC::DIALOG_ID);
+    EXPECT_EQ(rows(text(913).c_str()), before);
+    EXPECT_EQ(recs(FS_ITEM_COGO_BEARING_DISTANCE_ENTRY), 1);
+    EXPECT_EQ(recs(FS_ITEM_COGO_POINT_RESULT), 1);
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(press(AskRecordDlgC::KEY_RECORD_AND_STAKE),
+              (std::vector<int>{STO_BOX_OVERWRITE, STO_BOX_RECORDED}));
+    EXPECT_EQ(topId(), COGOStoDlgC::DIALOG_ID);
+    EXPECT_EQ(recs(FS_ITEM_COGO_BEARING_DISTANCE_ENTRY), 2);
+    EXPECT_EQ(recs(FS_ITEM_COGO_POINT_RESULT), 2);
+    EXPECT_EQ(fixedPointsOf("S1"), 1);
+
     // Escape: the set-up panel, nothing recorded.
     openResult(COGO_TASK_BEARING_DISTANCE);
     m_app->m_resultPointId1.assignNarrow("S8");
     EXPECT_TRUE(press(11168).empty());
     boxes([&] { deliverKey(KEY_ESC); });
     EXPECT_EQ(topId(), COGOApplC::SETUP_DIALOG);
-    EXPECT_EQ(recs(FS_ITEM_COGO_BEARING_DISTANCE_ENTRY), 1);
+    EXPECT_EQ(recs(FS_ITEM_COGO_BEARING_DISTANCE_ENTRY), 2);
 
     // The ids are checked before the question.
     openResult(COGO_TASK_BEARING_DISTANCE);

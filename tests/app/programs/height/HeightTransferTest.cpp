@@ -6,6 +6,7 @@
 // computation and never leaves the height set without its records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -529,6 +530,38 @@ TEST_F(HeightTransferTest, ARefusedFaceIsNotRecordedAndTheTargetIsShownAgain)
     EXPECT_EQ(hgtCount(FS_ITEM_MEASUREMENT), 1);
     EXPECT_FALSE(model().m_targets[0].faceTwo.isMeasured());
     EXPECT_EQ(msgbox::narrow(target()->getPointId()), "A");
+}
+
+// Without a station height there is no choice to make: set stores the
+// result, its residuals and the station record in one transaction. The
+// station refused by the medium leaves none of them and the transfer stays;
+// set again stores them all.
+TEST_F(HeightTransferTest, WithoutAStationHeightSetStoresTheResultsAndTheStationTogether)
+{
+    startTransfer();
+    pastStationCheck();
+    measureTarget("A", 1100, 2000, 50);
+    ASSERT_EQ(devSetSysValue(86, INVALID_DOUBLE, false), 0);
+    const int stations = hgtCount(FS_ITEM_STATION);
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 2"));
+    const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET)); });
+    allowWrites();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), 6700), boxes.end());
+    EXPECT_TRUE(running());
+    EXPECT_EQ(topId(), HgtResultDlgC::DIALOG_ID);
+    EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESULT), 0);
+    EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESIDUAL), 0);
+    EXPECT_EQ(hgtCount(FS_ITEM_STATION), stations);
+    EXPECT_FALSE(inTransaction());
+    EXPECT_FALSE(isValidDouble(devGetSysValueOr(86, INVALID_DOUBLE)));
+
+    const double computed = model().m_result.height;
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET)); });
+    EXPECT_FALSE(running());
+    EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESULT), 1);
+    EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESIDUAL), 1);
+    EXPECT_EQ(hgtCount(FS_ITEM_STATION), stations + 1);
+    EXPECT_NEAR(devGetSysValueOr(86, 0.0), computed, 1e-9);
 }
 
 TEST_F(HeightTransferTest, WithStatus76NothingIsStoredInTheJob)

@@ -378,11 +378,14 @@ TEST_F(PlaneOffsetTest, AnExistingFixedPointIsReplacedOnlyWhenTheOperatorAgreesA
     measureAll(FLOOR);
     compute();
     setResultId("F1");
-    // Declined: neither point nor result, the entry record stays.
+    // Declined: the question comes before anything is written, so the job
+    // is as it was, row for row (no entry either).
+    const std::vector<RecordingRowT> before = rows();
     EXPECT_EQ(store(), std::vector<int>{PLANE_BOX_OVERWRITE});
     EXPECT_EQ(topId(), PlaneOffsetResultDlgC::DIALOG_ID);
-    EXPECT_EQ(count(PLANE_ITEM_ENTRY), 1);
+    EXPECT_EQ(count(PLANE_ITEM_ENTRY), 0);
     EXPECT_EQ(count(PLANE_ITEM_RESULT), 0);
+    EXPECT_EQ(rows(), before);
     ASSERT_EQ(fixedPoints().size(), 1u);
     EXPECT_EQ(fixedPoints()[0].getEasting(), 50.0);
     // Records to the serial interface: no question, nothing deleted or
@@ -391,7 +394,7 @@ TEST_F(PlaneOffsetTest, AnExistingFixedPointIsReplacedOnlyWhenTheOperatorAgreesA
     EXPECT_EQ(store(), std::vector<int>{PLANE_BOX_SERIAL});
     ASSERT_EQ(devSetStatus(76, 0), 0);
     EXPECT_EQ(topId(), PlaneOffsetDlgC::DIALOG_ID);
-    EXPECT_EQ(count(PLANE_ITEM_ENTRY), 1);
+    EXPECT_EQ(count(PLANE_ITEM_ENTRY), 0);
     EXPECT_EQ(count(PLANE_ITEM_RESULT), 0);
     ASSERT_EQ(fixedPoints().size(), 1u);
     EXPECT_EQ(fixedPoints()[0].getEasting(), 50.0);
@@ -399,17 +402,19 @@ TEST_F(PlaneOffsetTest, AnExistingFixedPointIsReplacedOnlyWhenTheOperatorAgreesA
     plane().getResultId().assignNarrow("F1");
     FSStorageC::getInstance()->setMemoryFull(true);
     pushKey(KEY_SOFT1);
-    EXPECT_EQ(planeBoxes([&] { EXPECT_FALSE(plane().storeResult()); }, 2),
+    EXPECT_EQ(planeBoxes([&] { EXPECT_FALSE(plane().storeTask()); }, 2),
               (std::vector<int>{PLANE_BOX_OVERWRITE, PLANE_BOX_MEMORY}));
     FSStorageC::getInstance()->setMemoryFull(false);
     ASSERT_EQ(fixedPoints().size(), 1u);
     EXPECT_EQ(fixedPoints()[0].getEasting(), 50.0);
+    EXPECT_EQ(count(PLANE_ITEM_ENTRY), 0);
     EXPECT_EQ(count(PLANE_ITEM_RESULT), 0);
-    // Agreed: the old point replaced.
+    // Agreed: the old point replaced, with the entry and the result.
     pushKey(KEY_SOFT1);
-    EXPECT_EQ(planeBoxes([&] { EXPECT_TRUE(plane().storeResult()); }, 2), std::vector<int>{PLANE_BOX_OVERWRITE});
+    EXPECT_EQ(planeBoxes([&] { EXPECT_TRUE(plane().storeTask()); }, 2), std::vector<int>{PLANE_BOX_OVERWRITE});
     ASSERT_EQ(fixedPoints().size(), 1u);
     EXPECT_EQ(fixedPoints()[0].getEasting(), 3.0);
+    EXPECT_EQ(count(PLANE_ITEM_ENTRY), 1);
     EXPECT_EQ(count(PLANE_ITEM_RESULT), 1);
 }
 
@@ -427,7 +432,7 @@ TEST_F(PlaneOffsetTest, AResultIdWithAStarIsRefusedBeforeAnythingIsAskedOrWritte
     EXPECT_EQ(topId(), PlaneOffsetResultDlgC::DIALOG_ID);
     // The shared store refuses it too, whoever calls it.
     plane().getResultId().assignNarrow("1*");
-    EXPECT_EQ(planeBoxes([&] { EXPECT_FALSE(plane().storeResult()); }), std::vector<int>{PLANE_BOX_BAD_ID});
+    EXPECT_EQ(planeBoxes([&] { EXPECT_FALSE(plane().storeTask()); }), std::vector<int>{PLANE_BOX_BAD_ID});
     EXPECT_EQ(count(PLANE_ITEM_ENTRY), 0);
     EXPECT_EQ(count(PLANE_ITEM_RESULT), 0);
     const std::vector<FSFixedPointC> fixed = fixedPoints();

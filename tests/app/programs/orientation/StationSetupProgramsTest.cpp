@@ -372,6 +372,41 @@ TEST_F(SetStationProgramTest, TheActiveCodeIsRecordedOnlyWhenTheCodeListHoldsIt)
     }
 }
 
+// The confirmed station is one transaction: its code's scheme and value go
+// with the station record, so a station refused by the medium leaves
+// neither (one memory box); once it is taken again all three are there.
+TEST_F(SetStationProgramTest, TheStationAndItsCodeRecordsAreStoredTogetherOrNotAtAll)
+{
+    FSCodelistC entry;
+    entry.setCode("TREE");
+    entry.setAttributeName(0, "Kind");
+    entry.setAttributeType(0, 1);
+    ASSERT_TRUE(entry.store());
+    setText(41, "TREE");
+    setText(42, "oak");
+    const std::vector<recording::RecordingRowT> before = rows();
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 2"));
+    startProgram();
+    searchAndTake(SstPtIdEntryDlgC::KEY_FIND, "P1", m_p1);
+    ASSERT_TRUE(pressSoftkey(SstHiEntryDlgC::KEY_OK));
+    const std::vector<int> boxes = boxesOf([&] { deliverKey(KEY_ESC); });
+    allowWrites();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
+    EXPECT_EQ(rows(), before);
+    EXPECT_FALSE(inTransaction());
+    m_quill.reset();
+
+    startProgram();
+    searchAndTake(SstPtIdEntryDlgC::KEY_FIND, "P1", m_p1);
+    ASSERT_TRUE(pressSoftkey(SstHiEntryDlgC::KEY_OK));
+    deliverKey(KEY_ESC);
+    const std::vector<recording::RecordingRowT> all = rows();
+    std::vector<int> added;
+    for (std::size_t i = before.size(); i < all.size(); ++i)
+        added.push_back(all[i].type);
+    EXPECT_EQ(added, (std::vector<int>{11, 12, 2}));
+}
+
 // The free-station tolerances: saved with the check off the limits stay,
 // ESC saves nothing, saved with the check on all are written.
 TEST_F(SetStationProgramTest, TheFreeStationTolerancesSaveOnlyWhatTheCheckAsks)

@@ -6,6 +6,7 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -463,6 +464,30 @@ TEST_F(SurveyDialogTest, SetHzTurnsANegativeDirectionOffersTheNextBacksightAndCo
     ASSERT_FALSE(all.empty());
     ASSERT_TRUE(orientation.load(refOf(all.back())));
     EXPECT_STREQ(orientation.getPointId(), "BS1");
+    m_quill.reset();
+    SPLMgrIC::install(m_observation.get());
+}
+// Set Hz writes the corrections, the station and the orientation (its
+// target and result) in one transaction: the result refused by the medium
+// leaves none of them, and the circle is set all the same (as before).
+TEST_F(SurveyDialogTest, SetHzStoresItsStationAndOrientationTogetherOrNotAtAll)
+{
+    HzRefusingD circle(m_observation.get());
+    SPLMgrIC::install(&circle);
+    setText(72, "BS");
+    startSurvey();
+    const std::vector<RecordingRowT> before = rows();
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 7"));
+    ASSERT_TRUE(pressSoftkey(SURVEY_SET_HZ));
+    auto* setHz = dynamic_cast<TacSetHzDlgC*>(m_quill->getTopApplication()->getTopDialog());
+    ASSERT_NE(setHz, nullptr);
+    setHz->setEnteredHz(0.5);
+    const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(TacSetHzDlgC::SOFTKEY_SET)); });
+    allowWrites();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
+    EXPECT_EQ(rows(), before);
+    EXPECT_FALSE(inTransaction());
+    EXPECT_NEAR(circle.lastHz, 0.5, 1e-9);
     m_quill.reset();
     SPLMgrIC::install(m_observation.get());
 }

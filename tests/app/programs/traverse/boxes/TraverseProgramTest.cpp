@@ -33,6 +33,7 @@
 #include "app/programs/traverse/traverse/TraBeginPanelDlgC.h"
 #include "app/programs/traverse/traverse/TraCalcResultT.h"
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
+#include "app/programs/traverse/traverse/TraDataT.h"
 #include "app/programs/traverse/traverse/TraConfigDlgC.h"
 #include "app/programs/traverse/traverse/TraDefinePointDlgC.h"
 #include "app/programs/traverse/traverse/TraMeasureDlgC.h"
@@ -1084,9 +1085,10 @@ protected:
 };
 } // namespace
 
-// The first backsight orients the circle on R and stores the orientation,
-// its code and the measurement in one transaction; a refused write leaves
-// nothing of it, and recording again orients the same way.
+// The first backsight orients the circle on R and stores the station, the
+// orientation, its code and the measurement in one transaction (the key's);
+// a refused write leaves nothing of it, and recording again orients the
+// same way.
 TEST_F(TraverseMeasuringTest, TheFirstBacksightOrientsTheStationAndIsStoredWhole)
 {
     TraverseApplC& program = startMeasuring();
@@ -1104,17 +1106,18 @@ TEST_F(TraverseMeasuringTest, TheFirstBacksightOrientsTheStationAndIsStoredWhole
     expectGoldenFrame("w151_traverse_measure_17550");
 
     // The orientation refused, then the measurement refused: nothing of the
-    // first backsight stays (the station, recorded before the first target,
-    // does), the memory box, the dialog stays.
-    const int before = static_cast<int>(rows().size()) + 1;
+    // first backsight stays, the station recorded with it neither (one
+    // key, one transaction), the memory box, the dialog stays.
+    const std::vector<recording::RecordingRowT> unrecorded = rows();
+    const int before = static_cast<int>(unrecorded.size()) + 1;
     for (int refused : {int(FS_ITEM_ORIENTATION_RESULT), int(FS_ITEM_MEASUREMENT)})
     {
         SCOPED_TRACE(refused);
         refuse(refused);
         EXPECT_EQ(softkeyShowing(BACKSIGHT + TraMeasureDlgC::KEY_RECORD, {KEY_ESC}), std::vector<int>{6700});
         allow();
-        EXPECT_EQ(static_cast<int>(rows().size()), before);
-        EXPECT_EQ(types(rows()).back(), FS_ITEM_STATION);
+        EXPECT_EQ(rows(), unrecorded);
+        EXPECT_FALSE(FSStorageC::getInstance()->getConnection().isInTransaction());
         EXPECT_EQ(topId(), BACKSIGHT);
         EXPECT_FALSE(topAs<TraMeasureDlgC>().isRecorded());
         EXPECT_FALSE(program.getObservations()->getCurrentSetObject()->getTarget(TRA_SLOT_BS_I).exists());
@@ -1135,8 +1138,8 @@ TEST_F(TraverseMeasuringTest, TheFirstBacksightOrientsTheStationAndIsStoredWhole
     EXPECT_EQ(temp(424), 2100.0);
     EXPECT_EQ(temp(425), 99.0);
     const std::vector<int> stored = types(rows());
-    const std::vector<int> added(stored.begin() + before, stored.end());
-    EXPECT_EQ(added, (std::vector<int>{FS_ITEM_ORIENTATION_TARGET, FS_ITEM_ORIENTATION_RESULT,
+    const std::vector<int> added(stored.begin() + before - 1, stored.end());
+    EXPECT_EQ(added, (std::vector<int>{FS_ITEM_STATION, FS_ITEM_ORIENTATION_TARGET, FS_ITEM_ORIENTATION_RESULT,
                                        FS_ITEM_MEASUREMENT}));
     FSOrientationResultC orientation;
     ASSERT_TRUE(orientation.load(refOf(rows()[before + 1])));
@@ -1485,6 +1488,19 @@ TEST_F(TraverseMeasuringTest, TheResultIsJudgedAdjustedAndStored)
     expectGoldenFrame("w151_traverse_adjustment_17350");
     adjustment.getSideShotField().setSelectionAndInitial(1);
     EXPECT_EQ(softkeyShowing(TraAdjustmentDlgC::KEY_CONTINUE), std::vector<int>{17365});
+    // Nothing is written before the run: the parameters and the result go
+    // with the points, in one transaction.
+    EXPECT_FALSE(traFindRecord(FS_ITEM_TRAVERSE_ADJUSTMENT_PARAMETERS, true).isValid());
+    EXPECT_FALSE(traFindRecord(FS_ITEM_TRAVERSE_RESULT, true).isValid());
+
+    // The processing: 100 ms on the clock, then the records, the points and
+    // the end.
+    auto& processing = topAs<TraProcAdjustmentDlgC>();
+    expectGoldenFrame("w151_traverse_processing_17365");
+    ASSERT_TRUE(processing.getTimer().isRunning());
+    EXPECT_EQ(processing.getTimer().getPeriod(), TraProcAdjustmentDlgC::PERIOD_MS);
+    deliver(new TimerEvtC(processing.getTimer().getId()));
+    EXPECT_EQ(traverse(), nullptr) << "the program ended";
     FSTraAdjParametersC parameters;
     ASSERT_TRUE(parameters.load(traFindRecord(FS_ITEM_TRAVERSE_ADJUSTMENT_PARAMETERS, true)));
     EXPECT_EQ(parameters.getAdjustmentMethod(), 0);
@@ -1492,14 +1508,6 @@ TEST_F(TraverseMeasuringTest, TheResultIsJudgedAdjustedAndStored)
     EXPECT_EQ(parameters.getApplyScale(), 0) << "side shots as measured";
     EXPECT_EQ(parameters.getAppId(), 89);
     EXPECT_TRUE(traFindRecord(FS_ITEM_TRAVERSE_RESULT, true).isValid());
-
-    // The processing: 100 ms on the clock, then the points and the end.
-    auto& processing = topAs<TraProcAdjustmentDlgC>();
-    expectGoldenFrame("w151_traverse_processing_17365");
-    ASSERT_TRUE(processing.getTimer().isRunning());
-    EXPECT_EQ(processing.getTimer().getPeriod(), TraProcAdjustmentDlgC::PERIOD_MS);
-    deliver(new TimerEvtC(processing.getTimer().getId()));
-    EXPECT_EQ(traverse(), nullptr) << "the program ended";
     std::vector<std::string> fixed;
     FSFixedPointIteratorC walk;
     walk.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, true);
@@ -1573,9 +1581,42 @@ TEST_F(TraverseMeasuringTest, OpenAndUnorientedTraversesKeepTheirMethod)
     openStep(again, 23);
     EXPECT_TRUE(locked(topAs<TraAdjustmentDlgC>().getMethodField()));
     softkeyShowing(TraAdjustmentDlgC::KEY_CONTINUE);
+    deliver(new TimerEvtC(topAs<TraProcAdjustmentDlgC>().getTimer().getId()));
     FSTraAdjParametersC parameters;
     ASSERT_TRUE(parameters.load(traFindRecord(FS_ITEM_TRAVERSE_ADJUSTMENT_PARAMETERS, true)));
     EXPECT_EQ(parameters.getAdjustmentMethod(), 2);
+}
+
+// The adjustment run is one transaction: the result record the store key
+// left due, the reference points and the adjusted points. A point refused
+// by the medium leaves none of them: the traverse stays open, to be
+// finished again.
+TEST_F(TraverseMeasuringTest, AnAdjustmentRunRefusedPartWayLeavesTheTraverseOpen)
+{
+    storeLinkTraverse();
+    storeTolerances(true);
+    ASSERT_TRUE(recordFixedPoint("OTHER", "SITE", 1.0, 2.0, 3.0, "").isValid());
+    getTraverseCalcState().reset();
+    TraverseApplC& program = startTraverse();
+    program.getData().createObservations(true);
+    {
+        entry::ClockPumpC pump(m_clock, 20);
+        openStep(program, 22);
+    }
+    const std::size_t fixedBefore = fixedPointsOf().size();
+    EXPECT_EQ(softkeyShowing(TraResultDlgC::KEY_STORE), std::vector<int>{17365});
+    EXPECT_FALSE(traFindRecord(FS_ITEM_TRAVERSE_RESULT, true).isValid()) << "nothing before the run";
+    ASSERT_NO_FATAL_FAILURE(
+        refuseWrites("SITE", FS_CONTENT_FIXPOINT, "NEW.fs_itemtype = 18 AND NEW.fs_textid = 'CB'"));
+    const std::vector<int> boxes =
+        boxesOf([&] { deliver(new TimerEvtC(topAs<TraProcAdjustmentDlgC>().getTimer().getId())); });
+    allowWrites();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), 6700), boxes.end());
+    EXPECT_EQ(traverse(), nullptr);
+    EXPECT_FALSE(traFindRecord(FS_ITEM_TRAVERSE_RESULT, true).isValid());
+    EXPECT_EQ(fixedPointsOf().size(), fixedBefore);
+    EXPECT_TRUE(hasOpenTraverse());
+    EXPECT_FALSE(inTransaction());
 }
 
 // The EDM settings opened from the backsight leave the reflector heights

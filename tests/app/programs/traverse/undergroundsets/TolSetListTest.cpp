@@ -186,7 +186,9 @@ TEST_F(TolSetListTest, ApplyingASetPutsItInItsPlaceAndItsSystemValues)
     EXPECT_EQ(value(1228), 0.0);
 }
 
-TEST_F(TolSetListTest, StoringAllSetsStopsAtTheFirstFailureAndKeepsThoseStored)
+// The sets are stored in one transaction: the first failure stops the store
+// and leaves none of them.
+TEST_F(TolSetListTest, StoringAllSetsStopsAtTheFirstFailureAndStoresNoneOfThem)
 {
     TolSetListT& list = loadedList();
     for (int i = 0; i < 3; ++i)
@@ -197,19 +199,17 @@ TEST_F(TolSetListTest, StoringAllSetsStopsAtTheFirstFailureAndKeepsThoseStored)
     boxes = boxesOf([&] { stored = list.storeAllSets(); });
     EXPECT_FALSE(stored);
     EXPECT_EQ(boxes, std::vector<int>{6700});
-    const std::vector<FSTolTraverseC> all = toleranceJobSets();
-    ASSERT_EQ(all.size(), 4u);
-    EXPECT_STREQ(all[3].getName(), "Primary");
-    EXPECT_EQ(all[3].getFirstTolerance(), 0.001);
+    EXPECT_EQ(toleranceJobSets().size(), 3u);
     // Room again: all three, in order.
     dropFullTrigger();
     boxes = boxesOf([&] { stored = list.storeAllSets(); });
     EXPECT_TRUE(stored);
     EXPECT_TRUE(boxes.empty());
     const std::vector<FSTolTraverseC> now = toleranceJobSets();
-    ASSERT_EQ(now.size(), 7u);
+    ASSERT_EQ(now.size(), 6u);
+    EXPECT_EQ(now[3].getFirstTolerance(), 0.001);
     for (int i = 0; i < 3; ++i)
-        EXPECT_STREQ(now[4 + i].getName(), TolSetListT::setName(i));
+        EXPECT_STREQ(now[3 + i].getName(), TolSetListT::setName(i));
 }
 
 TEST_F(TolSetListTest, TheChosenSetGoesIntoTheCurrentJobAndBecomesCurrent)

@@ -274,8 +274,8 @@ TEST_F(TolUGDialogsTest, AcceptStoresAsEachVariantDoes)
     EXPECT_EQ(toleranceJobSets().size(), 3u);
 
     // 19450 (showing the current Secondary) with the storage full after its
-    // first set: Primary stays, the box, the edited Secondary not stored but
-    // in the list and its values.
+    // first set: none of the sets stays (one transaction), the box, the
+    // edited Secondary not stored but in the list and its values.
     TolUGViewDlgC& instrument = open(19450);
     ASSERT_EQ(instrument.getShownSet(), 1);
     instrument.setEditedCount(5.0);
@@ -287,9 +287,7 @@ TEST_F(TolUGDialogsTest, AcceptStoresAsEachVariantDoes)
     drainPending();
     EXPECT_EQ(std::vector<int>(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end()),
               std::vector<int>{6700});
-    const std::vector<FSTolTraverseC> all = toleranceJobSets();
-    ASSERT_EQ(all.size(), 4u);
-    EXPECT_STREQ(all[3].getName(), "Primary");
+    EXPECT_EQ(toleranceJobSets().size(), 3u);
     EXPECT_EQ(list.getSet(1).getCountSetting(), 5);
     EXPECT_EQ(status(314), 5);
     EXPECT_EQ(m_host->answers, std::vector<std::int32_t>{2});
