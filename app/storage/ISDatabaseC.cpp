@@ -268,27 +268,18 @@ void ISDatabaseC::removeStaleSuperJournals()
     for (const std::u16string& name : names)
     {
         const std::u16string path = folder + u"\\" + name;
-        std::FILE* file = plat::openReadStream(path);
-        if (file == nullptr)
+        // One that cannot be read whole stays.
+        std::vector<std::string> journals;
+        if (!ISHotJournalsC::listedJournals(path, journals))
             continue;
-        std::string listed;
-        char buffer[1024];
-        for (size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-            listed.append(buffer, n);
-        const bool readWhole = std::ferror(file) == 0;
-        std::fclose(file);
-        bool needed = !readWhole;
-        for (size_t start = 0; start < listed.size() && !needed;)
+        bool needed = false;
+        for (const std::string& journal : journals)
         {
-            size_t end = listed.find('\0', start);
-            if (end == std::string::npos)
-                end = listed.size();
-            const std::string journal = listed.substr(start, end - start);
-            const size_t slash = journal.find_last_of('/');
-            const std::string base = slash == std::string::npos ? journal : journal.substr(slash + 1);
+            const std::string base = journal.substr(journal.find_last_of('/') + 1);
             needed = !base.empty() &&
                      ISHotJournalsC::namesSuperJournal(folder + u"\\" + plat::ansiToWide(base), plat::wideToAnsi(name));
-            start = end + 1;
+            if (needed)
+                break;
         }
         if (!needed && plat::deleteFile(path) == plat::Rc::Ok)
             devDbgLogPrintf("FS", "ISDatabaseC", "Stale super-journal removed: %s", plat::wideToAnsi(name).c_str());

@@ -141,31 +141,17 @@ bool replaceJournalFile(const std::u16string& folder, const std::u16string& targ
 // in `hostFolder`; false when it had to be rewritten and could not be.
 bool repointSuperJournal(const std::u16string& folder, const std::u16string& path, const std::string& hostFolder)
 {
+    std::vector<std::string> journals;
+    if (!ISHotJournalsC::listedJournals(path, journals))
+        return false;
     std::string listed;
-    {
-        plat::FileC file;
-        uint64_t size = 0;
-        if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok ||
-            file.size(size) != plat::Rc::Ok || size > (uint64_t{1} << 20))
-            return false;
-        listed.assign(static_cast<size_t>(size), '\0');
-        if (!readJournalAt(file, 0, listed.data(), listed.size()))
-            return false;
-    }
-    // Each journal's host path ends in a NUL.
     std::string wanted;
-    for (size_t start = 0; start < listed.size();)
+    for (const std::string& journal : journals)
     {
-        size_t end = listed.find('\0', start);
-        if (end == std::string::npos)
-            end = listed.size();
-        const std::string journal = listed.substr(start, end - start);
-        if (!journal.empty())
-        {
-            wanted += hostFolder + journal.substr(journal.find_last_of('/') + 1);
-            wanted += '\0';
-        }
-        start = end + 1;
+        listed += journal;
+        listed += '\0';
+        wanted += hostFolder + journal.substr(journal.find_last_of('/') + 1);
+        wanted += '\0';
     }
     if (wanted == listed)
         return true;
@@ -253,6 +239,33 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
                         ok ? "done" : "failed");
     }
     return jobFiles;
+}
+
+bool ISHotJournalsC::listedJournals(const std::u16string& superJournal, std::vector<std::string>& journals)
+{
+    journals.clear();
+    std::string listed;
+    {
+        plat::FileC file;
+        uint64_t size = 0;
+        if (file.open(superJournal, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok ||
+            file.size(size) != plat::Rc::Ok || size > (uint64_t{1} << 20))
+            return false;
+        listed.assign(static_cast<size_t>(size), '\0');
+        if (!readJournalAt(file, 0, listed.data(), listed.size()))
+            return false;
+    }
+    // Each journal's host path ends in a NUL.
+    for (size_t start = 0; start < listed.size();)
+    {
+        size_t end = listed.find('\0', start);
+        if (end == std::string::npos)
+            end = listed.size();
+        if (end > start)
+            journals.push_back(listed.substr(start, end - start));
+        start = end + 1;
+    }
+    return true;
 }
 
 bool ISHotJournalsC::namesSuperJournal(const std::u16string& journal, const std::string& superBase)

@@ -29,4 +29,7 @@ public:
     // name at its end, as SQLite reads it; one that is there but cannot be
     // read is taken to name it.
     static bool namesSuperJournal(const std::u16string& journal, const std::string& superBase);
+    // The journals a super-journal (instrument path) lists, host paths as
+    // SQLite wrote them; false when it cannot be read whole.
+    static bool listedJournals(const std::u16string& superJournal, std::vector<std::string>& journals);
 };
