@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,9 @@ protected:
     static void expectRestoreEnded(const std::string& out)
     {
         EXPECT_NE(out.find("Restore run ended: state 0, restored 1"), std::string::npos) << out;
-        EXPECT_EQ(out.find("6700"), std::string::npos) << out;
+        // The memory box's id, not digits of the temporary root's name.
+        const std::string withoutRoots = std::regex_replace(out, std::regex("orla-root-[0-9]+"), "orla-root-");
+        EXPECT_EQ(withoutRoots.find("6700"), std::string::npos) << out;
     }
     // The instrument as seeded, compared on the host.
     void expectSeedBack(const SeedT& seed) const
