@@ -79,6 +79,19 @@ bool cogoBenchFill(int points)
     return stored;
 }
 
+// A point result without an entry, written as the task's result member
+// writes it.
+class CogoBenchRecordsC final : public CogoTaskRecordsIC
+{
+public:
+    explicit CogoBenchRecordsC(FSXYResultC& record) : m_record(record) {}
+    bool storeEntry() override { return true; }
+    bool storeResult() override { return cogoWriteRecord(m_record); }
+
+private:
+    FSXYResultC& m_record;
+};
+
 // Ours: the lookup and the write of one point result.
 bool cogoBenchStore(const FixStringT& id, int round)
 {
@@ -91,7 +104,8 @@ bool cogoBenchStore(const FixStringT& id, int round)
     record.setEasting(1500.0 + round);
     record.setNorthing(2500.0 + round);
     const CogoFixedPointT point = {&id, 1500.0 + round, 2500.0 + round, "TRAVERSE"};
-    return cogoWriteTask(nullptr, &point, &existing, 1, record);
+    CogoBenchRecordsC records(record);
+    return cogoWriteTask(records, &point, &existing, 1);
 }
 
 // The reference: two job files of the job schema, the fixed-point job

@@ -1,6 +1,7 @@
 #include "app/programs/cogo/COGOApplC.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 
 #include "app/framework/ApplCmdC.h"
@@ -600,7 +601,7 @@ std::unique_ptr<FSFieldbookItemC> COGOApplC::makeEntry(COGO_TASK task) const
 bool COGOApplC::storeEntryOf(COGO_TASK task)
 {
     std::unique_ptr<FSFieldbookItemC> record = makeEntry(task);
-    return record != nullptr && cogoStoreEntry(*record);
+    return record != nullptr && cogoWriteRecord(*record);
 }
 
 bool COGOApplC::storeTraEntry()
@@ -645,7 +646,7 @@ bool COGOApplC::storeExtenEntry()
 
 bool COGOApplC::storePlaneOffsetEntry()
 {
-    return cogoStorePlaneOffsetEntry(m_pointId1, m_pointId2, m_pointId3, m_pointId4);
+    return cogoWritePlaneOffsetEntry(m_pointId1, m_pointId2, m_pointId3, m_pointId4);
 }
 
 // ---- Results ----
@@ -754,54 +755,103 @@ void COGOApplC::makeDOResult(ResultT& out) const
 bool COGOApplC::storePointResult()
 {
     ResultT result;
-    return makePointResult(result) && cogoStoreResult(result.points, result.count, *result.record);
+    return makePointResult(result) && cogoWriteRecord(*result.record);
 }
 
 bool COGOApplC::storeTwoPointResult()
 {
     ResultT result;
     makeTwoPointResult(result);
-    return cogoStoreResult(result.points, result.count, *result.record);
+    return cogoWriteRecord(*result.record);
 }
 
 bool COGOApplC::storeDOResult()
 {
     ResultT result;
     makeDOResult(result);
-    return cogoStoreResult(result.points, result.count, *result.record);
+    return cogoWriteRecord(*result.record);
 }
 
 bool COGOApplC::storePlaneOffsetResult()
 {
-    return cogoStorePlaneOffsetResult(m_resultPointId1, m_point4, m_point5, m_planeDistance);
+    return cogoWritePlaneOffsetResult(m_resultPointId1, m_point5, m_planeDistance);
 }
 
 // ---- The task's record ----
 
+namespace
+{
+using CogoApplStoreT = bool (COGOApplC::*)();
+
+// Each task's entry member, by task number (the inverse has none).
+constexpr CogoApplStoreT COGOAPPL_ENTRIES[] = {
+    nullptr,
+    &COGOApplC::storeTraEntry,
+    &COGOApplC::storeBBEntry,
+    &COGOApplC::storeBDEntry,
+    &COGOApplC::storeDDEntry,
+    &COGOApplC::storeFPEntry,
+    &COGOApplC::storeDOEntry,
+    &COGOApplC::storeSPDOEntry,
+    &COGOApplC::storeExtenEntry,
+    &COGOApplC::storePlaneOffsetEntry,
+};
+
+// A task's entry and result members, called by the record's transaction.
+class CogoApplRecordsC final : public CogoTaskRecordsIC
+{
+public:
+    CogoApplRecordsC(COGOApplC& application, CogoApplStoreT entry, CogoApplStoreT result)
+        : m_application(application), m_entry(entry), m_result(result)
+    {
+    }
+    bool storeEntry() override { return (m_application.*m_entry)(); }
+    bool storeResult() override { return (m_application.*m_result)(); }
+
+private:
+    COGOApplC& m_application;
+    CogoApplStoreT m_entry;
+    CogoApplStoreT m_result;
+};
+} // namespace
+
 bool COGOApplC::recordTask(bool twoSolutions)
 {
-    switch (m_task)
-    {
-    case COGO_TASK_INVERSE:
+    // Its result is the inverse's only record.
+    if (m_task == COGO_TASK_INVERSE)
         return storeInverseResult();
-    case COGO_TASK_PLANE_OFFSET:
-        return cogoRecordPlaneOffset(m_pointId1, m_pointId2, m_pointId3, m_pointId4, m_resultPointId1, m_point4,
-                                     m_point5, m_planeDistance);
-    default:
-        break;
-    }
+    if (m_task < 0 || static_cast<std::size_t>(m_task) >= std::size(COGOAPPL_ENTRIES))
+        return false;
+    // The points the result records, asked for before anything is written.
     ResultT result;
+    CogoApplStoreT store = nullptr;
     if (m_task == COGO_TASK_DISTANCE_OFFSET)
+    {
+        store = &COGOApplC::storeDOResult;
         makeDOResult(result);
-    else if (twoSolutions &&
-             (m_task == COGO_TASK_BEARING_DISTANCE || m_task == COGO_TASK_DISTANCE_DISTANCE))
+    }
+    else if (m_task == COGO_TASK_PLANE_OFFSET)
+    {
+        store = &COGOApplC::storePlaneOffsetResult;
+        // The fixed point lies at point 4's plan position without height.
+        result.points[0] = {&m_resultPointId1, m_point4.getEast(), m_point4.getNorth(), ""};
+        result.count = 1;
+    }
+    else if (twoSolutions && (m_task == COGO_TASK_BEARING_DISTANCE || m_task == COGO_TASK_DISTANCE_DISTANCE))
+    {
+        store = &COGOApplC::storeTwoPointResult;
         makeTwoPointResult(result);
-    else if (!makePointResult(result))
+    }
+    else if (makePointResult(result))
+    {
+        store = &COGOApplC::storePointResult;
+    }
+    else
+    {
         return false;
-    std::unique_ptr<FSFieldbookItemC> entry = makeEntry(m_task);
-    if (entry == nullptr)
-        return false;
-    return cogoRecordTask(entry.get(), result.points, result.count, *result.record);
+    }
+    CogoApplRecordsC records(*this, COGOAPPL_ENTRIES[m_task], store);
+    return cogoRecordTask(records, result.points, result.count);
 }
 
 bool COGOApplC::findFixedPoint(const FixStringT& pointId, FSRecordRefT& found)

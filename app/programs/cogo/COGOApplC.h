@@ -139,8 +139,9 @@ public:
     bool calcLineExtension();
     bool calcPlaneOffset();
 
-    // The task entries: nothing while records go to the serial interface
-    // (true); a failed write shows the memory box and answers false.
+    // The task entries, each written inside the transaction of the task's
+    // record (recordTask): stamped and stored, nothing committed, no box;
+    // false when the write failed.
     bool storeTraEntry();
     bool storeBBEntry();
     bool storeBDEntry();
@@ -150,21 +151,25 @@ public:
     bool storeSPDOEntry();
     bool storeExtenEntry();
     bool storePlaneOffsetEntry();
-    // The results alone: the computed points as fixed points beside the
-    // result record, all or nothing (see cogoStoreResult); false when
-    // refused, declined or not written.
+    // The inverse's result, its only record, by itself: nothing while
+    // records go to the serial interface (true); a failed write shows the
+    // memory box and answers false.
     bool storeInverseResult();
+    // The result records, written as the entries are, beside the computed
+    // points the transaction records as fixed points. storePointResult
+    // answers false, writing nothing, for a task without a point result.
     bool storePointResult();
     bool storeTwoPointResult();
     bool storeDOResult();
     bool storePlaneOffsetResult();
-    // The record of the current task, one key press: its entry, the computed
-    // points as fixed points and its result, in one transaction, all or
-    // nothing; every overwrite question asked before anything is written
-    // (cogoRecordTask). The inverse records its result alone. twoSolutions:
-    // an intersection records both points. True when recorded or nothing
-    // was to be (records to the serial interface); false when refused,
-    // declined or not written (its box shown).
+    // The record of the current task, one key press: every overwrite
+    // question asked before anything is written, then in one transaction
+    // the task's entry member, the computed points as fixed points and its
+    // result member, all or nothing (cogoRecordTask). The inverse records
+    // its result alone. twoSolutions: an intersection records both points.
+    // True when recorded or nothing was to be (records to the serial
+    // interface); false when refused, declined or not written (its box
+    // shown).
     bool recordTask(bool twoSolutions);
     // An unflagged fixed point of the current job with exactly this id.
     bool findFixedPoint(const FixStringT& pointId, FSRecordRefT& found);

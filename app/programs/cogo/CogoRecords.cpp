@@ -62,11 +62,16 @@ bool cogoStoreEntry(FSFieldbookItemC& record)
 {
     if (cogoRecordsSerial())
         return true;
-    cogoStampRecord(record);
-    if (record.store())
+    if (cogoWriteRecord(record))
         return true;
     cogoRecordsMemoryFull();
     return false;
+}
+
+bool cogoWriteRecord(FSFieldbookItemC& record)
+{
+    cogoStampRecord(record);
+    return record.store();
 }
 
 bool cogoFindFixedPoint(const FixStringT& pointId, FSRecordRefT& found, FixStringT* jobName)
@@ -86,11 +91,6 @@ bool cogoFindFixedPoint(const FixStringT& pointId, FSRecordRefT& found, FixStrin
         return false;
     points.getCurrentRef(found);
     return found.isValid();
-}
-
-bool cogoStoreResult(const CogoFixedPointT* points, int count, FSFieldbookItemC& result)
-{
-    return cogoRecordTask(nullptr, points, count, result);
 }
 
 bool cogoAskResult(const CogoFixedPointT* points, int count, FSRecordRefT* replaced)
@@ -122,7 +122,7 @@ bool cogoAskResult(const CogoFixedPointT* points, int count, FSRecordRefT* repla
     return true;
 }
 
-bool cogoRecordTask(FSFieldbookItemC* entry, const CogoFixedPointT* points, int count, FSFieldbookItemC& result)
+bool cogoRecordTask(CogoTaskRecordsIC& records, const CogoFixedPointT* points, int count)
 {
     FSRecordRefT replaced[COGORECORDS_MAX_POINTS] = {FSRecordRefT::empty(), FSRecordRefT::empty()};
     // Everything asked before anything is written, the entry included: a
@@ -131,11 +131,11 @@ bool cogoRecordTask(FSFieldbookItemC* entry, const CogoFixedPointT* points, int 
         return false;
     if (cogoRecordsSerial())
         return true;
-    return cogoWriteTask(entry, points, replaced, count, result);
+    return cogoWriteTask(records, points, replaced, count);
 }
 
-bool cogoWriteTask(FSFieldbookItemC* entry, const CogoFixedPointT* points, const FSRecordRefT* replaced, int count,
-                   FSFieldbookItemC& result)
+bool cogoWriteTask(CogoTaskRecordsIC& records, const CogoFixedPointT* points, const FSRecordRefT* replaced,
+                   int count)
 {
     if (count < 0 || count > COGORECORDS_MAX_POINTS)
         return false;
@@ -150,11 +150,7 @@ bool cogoWriteTask(FSFieldbookItemC* entry, const CogoFixedPointT* points, const
     bool boxShown = false;
     {
         FSWriteTransactionC whole = beginJobAction(count > 0);
-        if (entry != nullptr)
-        {
-            cogoStampRecord(*entry);
-            stored = entry->store();
-        }
+        stored = records.storeEntry();
         for (int i = 0; i < count && stored; ++i)
             stored = !replaced[i].isValid() || pseDeleteFixedPoint(replaced[i]);
         for (int i = 0; i < count && stored; ++i)
@@ -167,11 +163,7 @@ bool cogoWriteTask(FSFieldbookItemC* entry, const CogoFixedPointT* points, const
                          .isValid();
             boxShown = !stored;
         }
-        if (stored)
-        {
-            cogoStampRecord(result);
-            stored = result.store();
-        }
+        stored = stored && records.storeResult();
         // Not committed: rolled back as the block ends, before the box.
         stored = stored && whole.commit();
     }
@@ -180,11 +172,10 @@ bool cogoWriteTask(FSFieldbookItemC* entry, const CogoFixedPointT* points, const
     return stored;
 }
 
-namespace
+bool cogoWritePlaneOffsetEntry(const FixStringT& id1, const FixStringT& id2, const FixStringT& id3,
+                               const FixStringT& id4)
 {
-void cogoFillPlaneOffsetEntry(FSCogoPlaneOffsetEnterC& record, const FixStringT& id1, const FixStringT& id2,
-                              const FixStringT& id3, const FixStringT& id4)
-{
+    FSCogoPlaneOffsetEnterC record;
     record.setPlanePointId1(CogoNarrowT(id1).text);
     record.setPlanePointId2(CogoNarrowT(id2).text);
     record.setPlanePointId3(CogoNarrowT(id3).text);
@@ -192,48 +183,53 @@ void cogoFillPlaneOffsetEntry(FSCogoPlaneOffsetEnterC& record, const FixStringT&
     FixStringT label;
     label.loadText(COGORECORDS_PLANE_TEXT);
     record.setTaskLabel(CogoNarrowT(label).text);
+    return cogoWriteRecord(record);
 }
 
-void cogoFillPlaneOffsetResult(FSCogoPlaneOffsetResultC& result, const FixStringT& resultId, const CoordPointC& foot,
-                               double distance)
+bool cogoWritePlaneOffsetResult(const FixStringT& resultId, const CoordPointC& foot, double distance)
 {
-    result.setPointId(CogoNarrowT(resultId).text);
-    result.setEasting(foot.getEast());
-    result.setNorthing(foot.getNorth());
-    result.setHeight(foot.getHeight());
-    result.setOffset(distance);
+    FSCogoPlaneOffsetResultC record;
+    record.setPointId(CogoNarrowT(resultId).text);
+    record.setEasting(foot.getEast());
+    record.setNorthing(foot.getNorth());
+    record.setHeight(foot.getHeight());
+    record.setOffset(distance);
+    return cogoWriteRecord(record);
 }
+
+namespace
+{
+// The plane method's records for the transaction.
+class CogoPlaneOffsetRecordsC final : public CogoTaskRecordsIC
+{
+public:
+    CogoPlaneOffsetRecordsC(const FixStringT& id1, const FixStringT& id2, const FixStringT& id3,
+                            const FixStringT& id4, const FixStringT& resultId, const CoordPointC& foot,
+                            double distance)
+        : m_id1(id1), m_id2(id2), m_id3(id3), m_id4(id4), m_resultId(resultId), m_foot(foot), m_distance(distance)
+    {
+    }
+    bool storeEntry() override { return cogoWritePlaneOffsetEntry(m_id1, m_id2, m_id3, m_id4); }
+    bool storeResult() override { return cogoWritePlaneOffsetResult(m_resultId, m_foot, m_distance); }
+
+private:
+    const FixStringT& m_id1;
+    const FixStringT& m_id2;
+    const FixStringT& m_id3;
+    const FixStringT& m_id4;
+    const FixStringT& m_resultId;
+    const CoordPointC& m_foot;
+    double m_distance;
+};
 } // namespace
-
-bool cogoStorePlaneOffsetEntry(const FixStringT& id1, const FixStringT& id2, const FixStringT& id3,
-                               const FixStringT& id4)
-{
-    if (cogoRecordsSerial())
-        return true;
-    FSCogoPlaneOffsetEnterC record;
-    cogoFillPlaneOffsetEntry(record, id1, id2, id3, id4);
-    return cogoStoreEntry(record);
-}
-
-bool cogoStorePlaneOffsetResult(const FixStringT& resultId, const CoordPointC& point4, const CoordPointC& foot,
-                                double distance)
-{
-    FSCogoPlaneOffsetResultC result;
-    cogoFillPlaneOffsetResult(result, resultId, foot, distance);
-    // The fixed point lies at point 4's plan position without height, as
-    // the plane method has always recorded it.
-    const CogoFixedPointT point = {&resultId, point4.getEast(), point4.getNorth(), ""};
-    return cogoStoreResult(&point, 1, result);
-}
 
 bool cogoRecordPlaneOffset(const FixStringT& id1, const FixStringT& id2, const FixStringT& id3, const FixStringT& id4,
                            const FixStringT& resultId, const CoordPointC& point4,
                            const CoordPointC& foot, double distance)
 {
-    FSCogoPlaneOffsetEnterC entry;
-    cogoFillPlaneOffsetEntry(entry, id1, id2, id3, id4);
-    FSCogoPlaneOffsetResultC result;
-    cogoFillPlaneOffsetResult(result, resultId, foot, distance);
+    CogoPlaneOffsetRecordsC records(id1, id2, id3, id4, resultId, foot, distance);
+    // The fixed point lies at point 4's plan position without height, as
+    // the plane method has always recorded it.
     const CogoFixedPointT point = {&resultId, point4.getEast(), point4.getNorth(), ""};
-    return cogoRecordTask(&entry, &point, 1, result);
+    return cogoRecordTask(records, &point, 1);
 }

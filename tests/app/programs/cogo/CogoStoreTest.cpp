@@ -1,9 +1,10 @@
-// The COGO stores on real job files: every entry and result kind with
-// program code 125 and sub-id 0 in each record class's stored order (the
-// files left for the independent reader), the records going to the serial
-// interface, the overwrite question with its answers, a result id with "*",
-// a full memory, the plane result's fixed point and the point result after a
-// change of language.
+// The COGO records on real job files, written by the entry and result
+// members inside the task's one transaction: every entry and result kind
+// with program code 125 and sub-id 0 in each record class's stored order
+// (the files left for the independent reader), the records going to the
+// serial interface, the overwrite question with its answers, a result id
+// with "*", a full memory, a refused entry or result record, the plane
+// result's fixed point and the point result after a change of language.
 #include "CogoFixture.h"
 
 #include <algorithm>
@@ -100,73 +101,102 @@ TEST_F(CogoStoreTest, EveryEntryAndResultKindIsStoredForTheIndependentReader)
     startCogo();
     fillTaskState();
     COGOApplC& a = *m_app;
-    const std::string fp = storeText(11454);
-    const std::string plane = storeText(11463);
     std::vector<std::string> expected;
     int withBlanks = 0;
-    struct EntryT
-    {
-        bool (COGOApplC::*store)();
-        int type;
-        TokensT fields;
-    };
-    const double none = INVALID_DOUBLE;
-    const EntryT entries[] = {
-        {&COGOApplC::storeTraEntry, 44, {tokT("A1"), tokD(0.75), tokD(33.25), tokD(-2.5)}},
-        {&COGOApplC::storeBBEntry, 45, {tokT("A1"), tokT("B22"), tokD(0.75), tokD(4.5)}},
-        {&COGOApplC::storeBDEntry, 46, {tokT("A1"), tokT("B22"), tokD(0.75), tokD(19.0625)}},
-        {&COGOApplC::storeDDEntry, 47, {tokT("A1"), tokT("B22"), tokD(17.125), tokD(19.0625)}},
-        {&COGOApplC::storeFPEntry, 48,
-         {tokT("A1"), tokT("B22"), tokT("C333"), tokT("D4444"), tokD(0.5), tokD(-0.25), tokT(fp.c_str())}},
-        {&COGOApplC::storeDOEntry, 49, {tokT("A1"), tokT("B22"), tokT("C333")}},
-        {&COGOApplC::storeSPDOEntry, 50, {tokT("A1"), tokT("B22"), tokD(33.25), tokD(-2.5)}},
-        {&COGOApplC::storeExtenEntry, 51, {tokT("A1"), tokT("B22"), tokT("B22"), tokD(33.25)}},
-        {&COGOApplC::storePlaneOffsetEntry, 42,
-         {tokT("A1"), tokT("B22"), tokT("C333"), tokT("D4444"), tokT(plane.c_str())}},
-        {&COGOApplC::storeInverseResult, 37,
-         {tokT("A1"), tokT("B22"), tokD(0.0625), tokD(33.25), tokD(0.75), tokD(34.5), tokD(2.125)}},
-    };
-    for (const EntryT& e : entries)
-    {
-        EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE((a.*e.store)()); }).empty()) << e.type;
-        ASSERT_EQ(count(e.type), 1) << e.type;
-        // The reader splits its list at blanks: a label with one (the plane
-        // task's) is decoded there but compared here only.
-        const std::string line = expect(lastRow(e.type), e.fields);
-        if (std::count(line.begin(), line.end(), ' ') == static_cast<long>(e.fields.size()) + 6)
+    // The reader splits its list at blanks: a label with one (the plane
+    // task's and the set point's in English) is decoded there but compared
+    // here only.
+    auto keep = [&](const std::string& line, std::size_t tokens) {
+        // "SITE", the file and the row before the tokens.
+        if (std::count(line.begin(), line.end(), ' ') == static_cast<long>(tokens) + 2)
             expected.push_back(line);
         else
             ++withBlanks;
+    };
+    const std::string traverse = storeText(11450);
+    const std::string bb = storeText(11451);
+    const std::string bd = storeText(11452);
+    const std::string dd = storeText(11453);
+    const std::string fp = storeText(11454);
+    const std::string setPoint = storeText(11456);
+    const std::string extension = storeText(11457);
+    const std::string plane = storeText(11463);
+    // Each task's record as the result dialog's record key makes it: the
+    // entry member, the points and the result member in one transaction,
+    // the entry and the result in successive rows of the job.
+    struct TaskT
+    {
+        COGO_TASK task;
+        const char* id1;
+        const char* id2;
+        bool two;
+        int entryType;
+        TokensT entry;
+        int resultType;
+        TokensT result;
+    };
+    const TaskT tasks[] = {
+        {COGO_TASK_TRAVERSE, "T1", "", false, 44, {tokT("A1"), tokD(0.75), tokD(33.25), tokD(-2.5)}, 38,
+         {tokT("T1"), tokT(traverse.c_str()), tokD(110.75), tokD(230.0)}},
+        {COGO_TASK_BEARING_BEARING, "B1", "", false, 45, {tokT("A1"), tokT("B22"), tokD(0.75), tokD(4.5)}, 38,
+         {tokT("B1"), tokT(bb.c_str()), tokD(120.125), tokD(240.25)}},
+        {COGO_TASK_BEARING_DISTANCE, "R3", "", false, 46, {tokT("A1"), tokT("B22"), tokD(0.75), tokD(19.0625)}, 38,
+         {tokT("R3"), tokT(bd.c_str()), tokD(120.125), tokD(240.25)}},
+        {COGO_TASK_DISTANCE_DISTANCE, "S1", "S2", true, 47,
+         {tokT("A1"), tokT("B22"), tokD(17.125), tokD(19.0625)}, 39,
+         {tokT(dd.c_str()), tokT("S1"), tokD(120.125), tokD(240.25), tokT("S2"), tokD(130.5), tokD(250.75)}},
+        {COGO_TASK_FOUR_POINTS, "F5", "", false, 48,
+         {tokT("A1"), tokT("B22"), tokT("C333"), tokT("D4444"), tokD(0.5), tokD(-0.25), tokT(fp.c_str())}, 38,
+         {tokT("F5"), tokT(fp.c_str()), tokD(140.0625), tokD(260.125)}},
+        {COGO_TASK_DISTANCE_OFFSET, "F1", "", false, 49, {tokT("A1"), tokT("B22"), tokT("C333")}, 40,
+         {tokT("F1"), tokD(130.5), tokD(250.75), tokD(33.25), tokD(-2.5)}},
+        {COGO_TASK_POINT_BY_DISTANCE_OFFSET, "P7", "", false, 50,
+         {tokT("A1"), tokT("B22"), tokD(33.25), tokD(-2.5)}, 38,
+         {tokT("P7"), tokT(setPoint.c_str()), tokD(120.125), tokD(240.25)}},
+        {COGO_TASK_EXTENSION, "E8", "", false, 51, {tokT("A1"), tokT("B22"), tokT("B22"), tokD(33.25)}, 38,
+         {tokT("E8"), tokT(extension.c_str()), tokD(120.125), tokD(240.25)}},
+        {COGO_TASK_PLANE_OFFSET, "PL", "", false, 42,
+         {tokT("A1"), tokT("B22"), tokT("C333"), tokT("D4444"), tokT(plane.c_str())}, 43,
+         {tokT("PL"), tokD(140.0625), tokD(260.125), tokD(15.5), tokD(6.75)}},
+    };
+    RecordingRowT setPointRow{0, -1};
+    for (const TaskT& t : tasks)
+    {
+        a.m_task = t.task;
+        a.m_resultPointId1.assignNarrow(t.id1);
+        a.m_resultPointId2.assignNarrow(t.id2);
+        EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE(a.recordTask(t.two)); }).empty()) << t.task;
+        ASSERT_EQ(count(t.entryType), 1) << t.task;
+        const RecordingRowT entry = lastRow(t.entryType);
+        const RecordingRowT result = lastRow(t.resultType);
+        EXPECT_EQ(result.row, entry.row + 1) << t.task;
+        keep(expect(entry, t.entry), t.entry.size() + 4);
+        keep(expect(result, t.result), t.result.size() + 4);
+        if (t.task == COGO_TASK_POINT_BY_DISTANCE_OFFSET)
+            setPointRow = result;
     }
-    // Only the plane task's English label has a blank: its record here.
-    EXPECT_EQ(withBlanks, plane.find(' ') != std::string::npos ? 1 : 0);
+    // The inverse's result is its only record.
+    a.m_task = COGO_TASK_INVERSE;
+    EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE(a.recordTask(false)); }).empty());
+    ASSERT_EQ(count(37), 1);
+    keep(expect(lastRow(37),
+                {tokT("A1"), tokT("B22"), tokD(0.0625), tokD(33.25), tokD(0.75), tokD(34.5), tokD(2.125)}),
+         11);
+    // The records with a blank in their label, by their getters.
     FSCogoPlaneOffsetEnterC planeEntry;
     ASSERT_TRUE(planeEntry.load(refOf(lastRow(42))));
     EXPECT_EQ(std::string(planeEntry.getPlanePointId1()), "A1");
+    EXPECT_EQ(std::string(planeEntry.getPlanePointId2()), "B22");
+    EXPECT_EQ(std::string(planeEntry.getPlanePointId3()), "C333");
     EXPECT_EQ(std::string(planeEntry.getPointId()), "D4444");
     EXPECT_EQ(std::string(planeEntry.getTaskLabel()), plane);
     EXPECT_EQ(planeEntry.getAppId(), COGOApplC::PROGRAM_CODE);
-    // The results with their fixed points.
-    a.m_task = COGO_TASK_TRAVERSE;
-    a.m_resultPointId1.assignNarrow("T1");
-    EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE(a.storePointResult()); }).empty());
-    const std::string traverse = storeText(11450);
-    expected.push_back(expect(lastRow(38), {tokT("T1"), tokT(traverse.c_str()), tokD(110.75), tokD(230.0)}));
-    a.m_task = COGO_TASK_DISTANCE_DISTANCE;
-    a.m_resultPointId1.assignNarrow("S1");
-    a.m_resultPointId2.assignNarrow("S2");
-    EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE(a.storeTwoPointResult()); }).empty());
-    const std::string dd = storeText(11453);
-    expected.push_back(expect(lastRow(39), {tokT(dd.c_str()), tokT("S1"), tokD(120.125), tokD(240.25), tokT("S2"),
-                                            tokD(130.5), tokD(250.75)}));
-    a.m_resultPointId1.assignNarrow("F1");
-    EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE(a.storeDOResult()); }).empty());
-    expected.push_back(
-        expect(lastRow(40), {tokT("F1"), tokD(130.5), tokD(250.75), tokD(33.25), tokD(-2.5)}));
-    a.m_resultPointId1.assignNarrow("PL");
-    EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE(a.storePlaneOffsetResult()); }).empty());
-    expected.push_back(
-        expect(lastRow(43), {tokT("PL"), tokD(140.0625), tokD(260.125), tokD(15.5), tokD(6.75)}));
+    FSXYResultC setPointResult;
+    ASSERT_TRUE(setPointResult.load(refOf(setPointRow)));
+    EXPECT_EQ(std::string(setPointResult.getPointId()), "P7");
+    EXPECT_EQ(std::string(setPointResult.getTaskLabel()), setPoint);
+    EXPECT_EQ(setPointResult.getEasting(), 120.125);
+    EXPECT_EQ(setPointResult.getNorthing(), 240.25);
     // The plane task's point staked out: the stake record in its stored
     // order (id, target height, reflector height, distance, height and
     // angle to go).
@@ -191,9 +221,12 @@ TEST_F(CogoStoreTest, EveryEntryAndResultKindIsStoredForTheIndependentReader)
         double e, n;
         std::string code;
     };
-    const FixedT wanted[] = {{"T1", 110.75, 230.0, traverse}, {"S1", 120.125, 240.25, dd},
-                             {"S2", 130.5, 250.75, dd},       {"F1", 130.5, 250.75, ""},
-                             {"PL", 130.5, 250.75, ""}};
+    const double none = INVALID_DOUBLE;
+    const FixedT wanted[] = {{"T1", 110.75, 230.0, traverse},      {"B1", 120.125, 240.25, bb},
+                             {"R3", 120.125, 240.25, bd},          {"S1", 120.125, 240.25, dd},
+                             {"S2", 130.5, 250.75, dd},            {"F5", 140.0625, 260.125, fp},
+                             {"F1", 130.5, 250.75, ""},            {"P7", 120.125, 240.25, setPoint},
+                             {"E8", 120.125, 240.25, extension},   {"PL", 130.5, 250.75, ""}};
     FSFixedPointIteratorC points;
     ASSERT_TRUE(points.open("SITE"));
     ASSERT_EQ(points.getCount(), static_cast<int>(std::size(wanted)));
@@ -204,11 +237,19 @@ TEST_F(CogoStoreTest, EveryEntryAndResultKindIsStoredForTheIndependentReader)
         FSFixedPointC point;
         ASSERT_TRUE(point.load(ref));
         EXPECT_EQ(std::string(point.getPointId()), w.id);
-        expected.push_back("SITE 2 " + std::to_string(ref.rowId()) + " " +
-                           recordcases::join({tokI(18), tokT(w.id), tokI(point.getPointClass()), tokD(w.e),
-                                              tokD(w.n), tokD(none), tokT(w.code.c_str())}));
+        EXPECT_EQ(std::string(point.getCode()), w.code) << w.id;
+        EXPECT_EQ(point.getEasting(), w.e) << w.id;
+        EXPECT_EQ(point.getNorthing(), w.n) << w.id;
+        keep("SITE 2 " + std::to_string(ref.rowId()) + " " +
+                 recordcases::join({tokI(18), tokT(w.id), tokI(point.getPointClass()), tokD(w.e), tokD(w.n),
+                                    tokD(none), tokT(w.code.c_str())}),
+             7);
         points.next();
     }
+    // Only the plane task's and the set point's English labels have a blank.
+    const int blankLabels = (plane.find(' ') != std::string::npos ? 1 : 0) +
+                            (setPoint.find(' ') != std::string::npos ? 2 : 0);
+    EXPECT_EQ(withBlanks, blankLabels);
 
     const char* out = std::getenv("ORLA_COGO_FILES_OUT");
     if (out == nullptr || *out == '\0')
@@ -240,12 +281,13 @@ TEST_F(CogoStoreTest, WhileRecordsGoToTheSerialInterfaceNothingIsAskedDeletedOrW
     fillTaskState();
     ASSERT_EQ(devSetStatus(76, 1), 0);
     const std::size_t before = rows().size();
-    m_app->m_task = COGO_TASK_TRAVERSE;
     m_app->m_resultPointId1.assignNarrow("T1");
-    for (bool (COGOApplC::*store)() : {&COGOApplC::storeBBEntry, &COGOApplC::storeTraEntry,
-                                       &COGOApplC::storeInverseResult, &COGOApplC::storePointResult,
-                                       &COGOApplC::storePlaneOffsetResult})
-        EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE((m_app->*store)()); }).empty());
+    for (COGO_TASK task : {COGO_TASK_TRAVERSE, COGO_TASK_BEARING_BEARING, COGO_TASK_INVERSE,
+                           COGO_TASK_DISTANCE_OFFSET, COGO_TASK_PLANE_OFFSET})
+    {
+        m_app->m_task = task;
+        EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE(m_app->recordTask(false)); }).empty()) << task;
+    }
     ASSERT_EQ(devSetStatus(76, 0), 0);
     EXPECT_EQ(rows().size(), before);
     const std::vector<FSFixedPointC> fixed = fixedPoints();
@@ -264,7 +306,7 @@ TEST_F(CogoStoreTest, AnExistingPointIsReplacedOnlyWhenTheOperatorAgreesAllOrNot
     auto storeAs = [&](const char* id, bool ok) {
         m_app->m_resultPointId1.assignNarrow(id);
         bool stored = !ok;
-        std::vector<int> boxes = cogoBoxes([&] { stored = m_app->storePointResult(); }, 2);
+        std::vector<int> boxes = cogoBoxes([&] { stored = m_app->recordTask(false); }, 2);
         EXPECT_EQ(stored, ok) << id;
         return boxes;
     };
@@ -274,26 +316,27 @@ TEST_F(CogoStoreTest, AnExistingPointIsReplacedOnlyWhenTheOperatorAgreesAllOrNot
                 return p.getEasting();
         return -1.0;
     };
-    // Declined (escape answers 0): nothing written.
+    // Declined (escape answers 0): nothing written, the entry neither.
     EXPECT_EQ(storeAs("T1", false), std::vector<int>{STORE_BOX_OVERWRITE});
     EXPECT_EQ(eastOf("T1"), 50.0);
-    EXPECT_EQ(count(38), 0);
+    EXPECT_EQ(count(44) + count(38), 0);
     // A "*" is refused before anything is asked: 10 and 11 stay.
     EXPECT_EQ(storeAs("1*", false), std::vector<int>{STORE_BOX_BAD_ID});
     EXPECT_EQ(fixedPoints().size(), 3u);
-    EXPECT_EQ(count(38), 0);
-    // A full memory once the old point is gone: rolled back, its box.
+    EXPECT_EQ(count(44) + count(38), 0);
+    // A full memory once agreed: rolled back, the old point kept, one box.
     FSStorageC::getInstance()->setMemoryFull(true);
     pushKey(KEY_SOFT1);
     EXPECT_EQ(storeAs("T1", false), (std::vector<int>{STORE_BOX_OVERWRITE, STORE_BOX_MEMORY}));
     FSStorageC::getInstance()->setMemoryFull(false);
     EXPECT_EQ(eastOf("T1"), 50.0);
-    EXPECT_EQ(count(38), 0);
-    // Agreed: the old point replaced, the result recorded.
+    EXPECT_EQ(count(44) + count(38), 0);
+    // Agreed: the old point replaced, the entry and the result recorded.
     pushKey(KEY_SOFT1);
     EXPECT_EQ(storeAs("T1", true), std::vector<int>{STORE_BOX_OVERWRITE});
     EXPECT_EQ(fixedPoints().size(), 3u);
     EXPECT_EQ(eastOf("T1"), 110.75);
+    EXPECT_EQ(count(44), 1);
     EXPECT_EQ(count(38), 1);
 }
 
@@ -307,7 +350,7 @@ TEST_F(CogoStoreTest, APointResultIsChosenByTheTaskNotByItsTitle)
     loadGerman();
     m_app->m_task = COGO_TASK_TRAVERSE;
     m_app->m_resultPointId1.assignNarrow("T1");
-    EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE(m_app->storePointResult()); }).empty());
+    EXPECT_TRUE(cogoBoxes([&] { EXPECT_TRUE(m_app->recordTask(false)); }).empty());
     FSXYResultC result;
     ASSERT_TRUE(result.load(refOf(lastRow(38))));
     const std::string german = storeText(11450);
@@ -319,7 +362,8 @@ TEST_F(CogoStoreTest, APointResultIsChosenByTheTaskNotByItsTitle)
     ASSERT_EQ(fixed.size(), 1u);
     EXPECT_EQ(std::string(fixed[0].getCode()), german);
     // Each task with a point result records its own point; the others and a
-    // one-solution intersection without an id store nothing.
+    // one-solution intersection without an id store nothing. The member as
+    // the task's transaction calls it: written there, committed by it.
     struct CaseT
     {
         COGO_TASK task;
@@ -338,15 +382,64 @@ TEST_F(CogoStoreTest, APointResultIsChosenByTheTaskNotByItsTitle)
         m_app->m_task = c.task;
         m_app->m_resultPointId1.assignNarrow(c.id);
         const int before = count(38);
-        bool stored = !c.ok;
-        EXPECT_TRUE(cogoBoxes([&] { stored = m_app->storePointResult(); }).empty()) << c.task;
-        EXPECT_EQ(stored, c.ok) << c.task;
+        {
+            FSWriteTransactionC whole = beginJobAction(false);
+            bool stored = !c.ok;
+            EXPECT_TRUE(cogoBoxes([&] { stored = m_app->storePointResult(); }).empty()) << c.task;
+            EXPECT_EQ(stored, c.ok) << c.task;
+            EXPECT_TRUE(whole.commit());
+        }
         EXPECT_EQ(count(38), before + (c.ok ? 1 : 0)) << c.task;
         if (c.ok)
         {
             ASSERT_TRUE(result.load(refOf(lastRow(38))));
             EXPECT_EQ(result.getEasting(), c.east) << c.task;
         }
+    }
+}
+
+TEST_F(CogoStoreTest, ARefusedEntryOrResultRecordLeavesNoneOfTheTasksRecordsAndSaysSo)
+{
+    ASSERT_TRUE(recordFixedPoint("T1", "SITE", 50.0, 60.0, 7.0, "OLD").isValid());
+    startCogo();
+    fillTaskState();
+    // The record a failing medium refuses: the entry member's or the result
+    // member's, the second of them after the entry and the points.
+    struct CaseT
+    {
+        COGO_TASK task;
+        bool two;
+        int refused;
+    };
+    const CaseT cases[] = {
+        {COGO_TASK_TRAVERSE, false, 44},          {COGO_TASK_TRAVERSE, false, 38},
+        {COGO_TASK_DISTANCE_DISTANCE, true, 47},  {COGO_TASK_DISTANCE_DISTANCE, true, 39},
+        {COGO_TASK_DISTANCE_OFFSET, false, 40},   {COGO_TASK_PLANE_OFFSET, false, 42},
+        {COGO_TASK_PLANE_OFFSET, false, 43},
+    };
+    for (const CaseT& c : cases)
+    {
+        m_app->m_task = c.task;
+        // The first point replaces the stored T1 once the operator agrees.
+        m_app->m_resultPointId1.assignNarrow("T1");
+        m_app->m_resultPointId2.assignNarrow("T2");
+        const std::size_t before = rows().size();
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = " + std::to_string(c.refused)));
+        pushKey(KEY_SOFT1);
+        bool stored = true;
+        EXPECT_EQ(cogoBoxes([&] { stored = m_app->recordTask(c.two); }, 2),
+                  (std::vector<int>{STORE_BOX_OVERWRITE, STORE_BOX_MEMORY}))
+            << c.task << " " << c.refused;
+        allowWrites();
+        EXPECT_FALSE(stored) << c.task << " " << c.refused;
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(rows().size(), before) << c.task << " " << c.refused;
+        const std::vector<FSFixedPointC> fixed = fixedPoints();
+        ASSERT_EQ(fixed.size(), 1u) << c.task << " " << c.refused;
+        EXPECT_EQ(std::string(fixed[0].getPointId()), "T1");
+        EXPECT_EQ(fixed[0].getEasting(), 50.0);
+        EXPECT_EQ(std::string(fixed[0].getCode()), "OLD");
     }
 }
 } // namespace
