@@ -128,7 +128,11 @@ const std::map<std::string, std::string>& pristineJobs()
             jobs[job] = hotRead(folder / job);
         if (jobs.size() != 2 || jobs.begin()->second.size() < 512)
             __builtin_trap();
-        // Seed making: the files the seeds' journals were made against.
+        // Seed making: the files the seeds' journals were made against. The
+        // seeds' commits ran on copies of them (one INSERT into each file
+        // through a main database beside them; 40 rows into one and a
+        // DELETE in the other), the folder copied when SQLite deleted the
+        // super-journal, and the journals' names moved to other roots.
         if (const char* out = std::getenv("ORLA_FUZZ_HOTJOURNAL_JOBS"))
             for (const auto& [name, bytes] : jobs)
                 hotWrite(fs::path(out) / name, bytes);
