@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include <sqlite3.h>
+
 #include "app/framework/DevFacade.h"
 #include "platform/FileC.h"
 #include "platform/FileSystem.h"
@@ -161,6 +163,66 @@ bool repointSuperJournal(const std::u16string& folder, const std::u16string& pat
     return ok;
 }
 
+// The super-journal name SQLite reads at a journal's end, as its reader
+// takes it: a length below its path limit, the sum of the bytes as this
+// host's `char`, the name ending at its first NUL; empty when it reads none.
+std::string superNameSqliteReads(const std::u16string& path)
+{
+    plat::FileC file;
+    uint64_t size = 0;
+    uint8_t tail[RECORD_TAIL];
+    if (file.open(path, plat::FileAccessT::Read, plat::FileCreateT::OpenExisting) != plat::Rc::Ok ||
+        file.size(size) != plat::Rc::Ok || size < RECORD_TAIL ||
+        !readJournalAt(file, size - RECORD_TAIL, tail, sizeof tail) ||
+        std::memcmp(tail + 8, JOURNAL_MAGIC, sizeof JOURNAL_MAGIC) != 0)
+        return {};
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const uint32_t limit = vfs != nullptr && vfs->mxPathname > 0 ? static_cast<uint32_t>(vfs->mxPathname) : 512;
+    const uint32_t length = bigEndian32(tail);
+    uint32_t sum = bigEndian32(tail + 4);
+    if (length == 0 || length > limit || length > size - RECORD_TAIL)
+        return {};
+    std::string name(length, '\0');
+    if (!readJournalAt(file, size - RECORD_TAIL - length, name.data(), length))
+        return {};
+    for (const char c : name)
+        sum -= static_cast<uint32_t>(static_cast<int32_t>(c));
+    if (sum != 0)
+        return {};
+    return name.substr(0, name.find('\0'));
+}
+
+// SQLite checks that the super-journal a hot journal names exists, reads
+// it and, after the rollback, deletes it, wherever it is. A name that is
+// not a super-journal of this folder (another program's commit, damage, or
+// a name made to point at a file of the user's) must not lead it there: a
+// commit with no super-journal here was made (the rule above), and such a
+// journal goes as SQLite drops the journal of a commit made. superPrefix
+// empty: no super-journal is of this folder.
+void dropJournalsNamingElsewhere(const std::u16string& folder, const std::vector<std::u16string>& journals,
+                                 const std::string& hostFolder, const std::string& superPrefix)
+{
+    for (const std::u16string& journal : journals)
+    {
+        const std::u16string path = folder + u"\\" + journal;
+        const std::string name = superNameSqliteReads(path);
+        if (name.empty())
+            continue;
+        const std::string base = name.substr(name.find_last_of('/') + 1);
+        const bool here =
+            !superPrefix.empty() && name == hostFolder + base && base.rfind(superPrefix, 0) == 0 &&
+            base.size() > superPrefix.size() &&
+            std::all_of(base.begin() + static_cast<std::ptrdiff_t>(superPrefix.size()), base.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+            });
+        if (here)
+            continue;
+        const bool dropped = plat::deleteFile(path) == plat::Rc::Ok;
+        devDbgLogPrintf("FS", "ISHotJournalsC", "Journal %s names %s, not a super-journal of this folder: %s",
+                        plat::wideToAnsi(path).c_str(), name.c_str(), dropped ? "dropped" : "not dropped");
+    }
+}
+
 } // namespace
 
 std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder, const std::string& mainFile)
@@ -179,8 +241,13 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
     for (const std::u16string& journal : journals)
         jobFiles.push_back(journal.substr(0, journal.size() - (sizeof JOURNAL_SUFFIX / sizeof(char16_t) - 1)));
     const size_t slash = mainFile.find_last_of('/');
-    if (journals.empty() || slash == std::string::npos)
+    if (journals.empty())
         return jobFiles;
+    if (slash == std::string::npos)
+    {
+        dropJournalsNamingElsewhere(folder, journals, {}, {});
+        return jobFiles;
+    }
 
     // SQLite names a super-journal after the main database: "<main>-mj...".
     const std::string hostFolder = mainFile.substr(0, slash + 1);
@@ -238,6 +305,7 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
                         plat::wideToAnsi(found.journal).c_str(), name.c_str(), found.record.name.c_str(),
                         ok ? "done" : "failed");
     }
+    dropJournalsNamingElsewhere(folder, journals, hostFolder, superPrefix);
     return jobFiles;
 }
 

@@ -631,3 +631,65 @@ TEST_F(ISDatabaseTest, AJobFileDamagedBehindItsJournalIsRefusedByNameAtTheStart)
     std::ifstream in(victim, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("/x/y\0", 5));
 }
+
+// SQLite takes the name at a journal's end for its commit's super-journal
+// wherever it points, and after rolling the journal back deletes that file.
+// A journal that names anything but a super-journal of the job folder (a
+// file of the user's outside the root, a format of the root, another job
+// file; cut at a NUL where the journal's own check stops) is dropped as
+// the journal of a commit made: every file it names stays, and the job
+// files are used as they are.
+TEST_F(ISDatabaseTest, AJournalNamingAFileOutsideItsCommitNeverLeadsTheStartToIt)
+{
+    for (const char* job : {"Thesis", "Format", "Neighbour", "Cut"})
+        put(job, "A");
+    put("Other", "A");
+    FSStorageC::destroyInstance();
+    const std::string thesis = m_root.outside() + "/thesis.odt";
+    const std::string format = m_root.host("Internal Memory/Formats/Mine.FRT");
+    const std::string other = dbHost("job-other-01.db");
+    std::filesystem::create_directories(std::filesystem::path(format).parent_path());
+    std::ofstream(thesis, std::ios::binary) << "the user's own\n";
+    std::ofstream(format, std::ios::binary) << "a format\n";
+    const std::string otherBefore = sqliteCli(other, "SELECT fs_textid FROM fs_main;");
+    ASSERT_EQ(otherBefore, "A\n");
+    ASSERT_EQ(runPython("import sqlite3, struct, sys\n"
+                        "folder, thesis, fmt = sys.argv[1].split('|')\n"
+                        "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
+                        "def journal(job, name):\n"
+                        "    path = folder + '/job-' + job + '-01.db'\n"
+                        "    c = sqlite3.connect(path)\n"
+                        "    size, pages = (c.execute('PRAGMA ' + p).fetchone()[0] for p in ('page_size', "
+                        "'page_count'))\n"
+                        "    c.close()\n"
+                        "    head = magic + struct.pack('>IIIII', 0, 0, pages, 512, size)\n"
+                        "    total = sum(b if b < 128 else b - 256 for b in name) & 0xffffffff\n"
+                        "    record = struct.pack('>I', 0) + name + struct.pack('>II', len(name), total) + magic\n"
+                        "    open(path + '-journal', 'wb').write(head.ljust(512, b'\\0') + record)\n"
+                        "journal('thesis', thesis.encode())\n"
+                        "journal('format', fmt.encode())\n"
+                        "journal('neighbour', (folder + '/job-other-01.db').encode())\n"
+                        "journal('cut', thesis.encode() + b'\\0/.jobs-commit-mj0A1B2C3D9E4')\n"
+                        "print('made')\n",
+                        dbHost("") + "|" + thesis + "|" + format, m_root.outside()),
+              "made\n");
+    // Without the drop each journal is hot and its named file exists:
+    // SQLite would roll it back and delete that file.
+    ASSERT_TRUE(std::filesystem::exists(dbHost("job-cut-01.db-journal")));
+
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_FALSE(db().wasJobFileRejected());
+    for (const char* job : {"Thesis", "Format", "Neighbour", "Cut", "Other"})
+        EXPECT_EQ(storage()->countItems(job, 1, 0), 1) << job;
+    FSStorageC::destroyInstance();
+    std::ifstream thesisIn(thesis, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(thesisIn), {}), "the user's own\n");
+    std::ifstream formatIn(format, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(formatIn), {}), "a format\n");
+    EXPECT_EQ(sqliteCli(other, "SELECT fs_textid FROM fs_main;"), otherBefore);
+    for (const char* job : {"thesis", "format", "neighbour", "cut"})
+    {
+        EXPECT_FALSE(std::filesystem::exists(dbHost(std::string("job-") + job + "-01.db-journal"))) << job;
+        EXPECT_EQ(sqliteCli(dbHost(std::string("job-") + job + "-01.db"), "PRAGMA integrity_check;"), "ok\n") << job;
+    }
+}
