@@ -30,7 +30,10 @@
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 #include "app/storage/FSUgtFixedPointC.h"
+#include "app/storage/ISConnectionC.h"
 #include "devices/SystemUtility/GsiCodecIC.h"
+#include "platform/ManualClockC.h"
+#include "support/ClockPumpC.h"
 
 namespace
 {
@@ -492,6 +495,79 @@ TEST_F(JobRecordingTest, ADamagedCurrentJobIsNamedKeptAndRecordingGoesToAnotherJ
     EXPECT_FALSE(text(913).empty());
     EXPECT_EQ(count(rows(text(913).c_str()), FS_ITEM_MEASUREMENT), 2);
     EXPECT_EQ(bytes(), damaged);
+}
+
+// Mended: a current job whose file another program held at the start (a
+// database browser on the same computer) held the start for 20 s and was
+// then named as damaged. The start gives up on it within about a second;
+// the box names the cause and that the file is kept, another job takes the
+// records, a file of another job held as well is named too, and the next
+// start takes both again.
+TEST_F(JobRecordingTest, AJobFileAnotherProgramHoldsAtTheStartIsNamedInUseAndTakenAtTheNext)
+{
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    const std::vector<RecordingRowT> site = rows();
+    makeJob("OTHER");
+    makeJob("SPARE");
+    FSStorageC::destroyInstance();
+    // SQLite's locks between two connections of a process are those between
+    // two programs.
+    ISConnectionC holders[2];
+    const char* const files[] = {"job-site-01.db", "job-spare-01.db"};
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(holders[i].open(m_root.host(std::string("Internal Memory/DB/") + files[i])));
+        ASSERT_EQ(holders[i].exec("BEGIN EXCLUSIVE;"), ISConnectionC::RC_OK);
+    }
+    {
+        plat::ManualClockC clock;
+        plat::ClockC::install(&clock);
+        ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+        FSStorageC::getInstance();
+        EXPECT_LE(pump.advanced(), 3000u); // two files, about a second each
+    }
+    const std::size_t before = m_factory.lines.size();
+    EXPECT_EQ(boxesOf([] {
+                  EXPECT_TRUE(replaceUnopenableCurrentJob());
+                  nameJobFilesLeftOut();
+              }),
+              (std::vector<int>{6745, 6745}));
+    ASSERT_EQ(m_factory.lines.size(), before + 2);
+    const auto shownLines = [&](std::size_t box) {
+        std::vector<std::string> out;
+        for (const std::string& line : m_factory.lines[before + box])
+            if (!line.empty())
+                out.push_back(line);
+        return out;
+    };
+    EXPECT_EQ(shownLines(0), (std::vector<std::string>{"Job not opened", "SITE", "cannot be opened: its file is",
+                                                       "in use by another program and", "kept for the next start.",
+                                                       "Current job: OTHER"}));
+    EXPECT_EQ(shownLines(1), (std::vector<std::string>{"Job not opened", "job-spare-01.db",
+                                                       "cannot be opened: its file is",
+                                                       "in use by another program and", "kept for the next start."}));
+    EXPECT_EQ(text(913), "OTHER");
+    EXPECT_EQ(boxesOf([] { nameJobFilesLeftOut(); }), std::vector<int>{}); // each named once
+    id = wide("P2");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(count(rows("OTHER"), FS_ITEM_MEASUREMENT), 2);
+
+    FSStorageC::destroyInstance();
+    for (ISConnectionC& holder : holders)
+    {
+        EXPECT_EQ(holder.exec("COMMIT;"), ISConnectionC::RC_OK);
+        holder.close();
+    }
+    FSStorageC::getInstance();
+    EXPECT_EQ(boxesOf([] {
+                  nameJobFilesLeftOut();
+                  setText(913, "SITE");
+                  EXPECT_FALSE(replaceUnopenableCurrentJob());
+              }),
+              std::vector<int>{});
+    EXPECT_EQ(rows(), site);
+    EXPECT_TRUE(isJobLoadable("SPARE"));
 }
 
 TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndLeavesNoneOfItsRecords)
