@@ -43,6 +43,8 @@ const TEXT_ID CURRENT_JOB_UNOPENED_NEW_DEFAULT = 23621;
 const TEXT_ID CURRENT_JOB_UNOPENED_IN_USE[] = {23640, 23641};
 const TEXT_ID CURRENT_JOB_UNOPENED_NOW = 23642;
 const TEXT_ID CURRENT_JOB_UNOPENED_NOW_NEW = 23643;
+// Characters a line of the box shows.
+const std::size_t CURRENT_JOB_LINE_FITS = 31;
 
 void readCurrentJobName(char (&name)[DEV_SYS_TEXT_SIZE])
 {
@@ -192,19 +194,27 @@ bool keepDefaultJobFileAside(const char* name)
 
 // The lines of a file the start left out, after the job's name: why, and
 // where the file is (moved aside, or kept as it is for the next start).
-void leftOutLines(const ISDatabaseC::LeftOutT& leftOut, FixStringT (&lines)[IndividualMsgBoxC::LINES])
+// True when the new name takes the last line too: one longer than a line
+// (a long job name) goes on with its ".damaged" there, never cut.
+bool leftOutLines(const ISDatabaseC::LeftOutT& leftOut, FixStringT (&lines)[IndividualMsgBoxC::LINES])
 {
     lines[1].loadText(CURRENT_JOB_UNOPENED_LINES[0]);
     if (leftOut.keptAs.empty())
     {
         lines[2].loadText(CURRENT_JOB_UNOPENED_IN_USE[0]);
         lines[3].loadText(CURRENT_JOB_UNOPENED_IN_USE[1]);
+        return false;
     }
-    else
+    lines[2].loadText(CURRENT_JOB_UNOPENED_KEPT_AS);
+    const std::string& keptAs = leftOut.keptAs;
+    if (keptAs.size() <= CURRENT_JOB_LINE_FITS || keptAs.compare(0, leftOut.file.size(), leftOut.file) != 0)
     {
-        lines[2].loadText(CURRENT_JOB_UNOPENED_KEPT_AS);
-        lines[3].assignNarrow(leftOut.keptAs.c_str());
+        lines[3].assignNarrow(keptAs.c_str());
+        return false;
     }
+    lines[3].assignNarrow(leftOut.file.c_str());
+    lines[4].assignNarrow(keptAs.c_str() + leftOut.file.size());
+    return true;
 }
 
 // The file of the current job the start left out (either of its files).
@@ -243,15 +253,15 @@ bool replaceUnopenableCurrentJob()
     if (currentJobLeftOut(name, leftOut))
     {
         // Moved aside or in use: where the file is takes the line that
-        // names the current job alone.
-        leftOutLines(leftOut, lines);
-        if (other[0] != '\0')
+        // names the current job alone; the file's name goes first.
+        const bool lastLineTaken = leftOutLines(leftOut, lines);
+        if (!lastLineTaken && other[0] != '\0')
         {
             lines[4].loadText(CURRENT_JOB_UNOPENED_NOW);
             lines[4].appendChar(' ');
             lines[4].appendNarrow(other);
         }
-        else
+        else if (!lastLineTaken)
             lines[4].loadText(CURRENT_JOB_UNOPENED_NOW_NEW);
     }
     else
