@@ -287,6 +287,8 @@ bool MenuApplC::run()
     // A current job whose file could not be opened: told once, since another
     // job is current afterwards.
     replaceUnopenableCurrentJob();
+    // Other job files the start moved aside or found in use: each named once.
+    nameJobFilesLeftOut();
     // A restore whose switch a start discarded (its copies not as staged):
     // the instrument kept its files, told once.
     RestoreStoppedDlgC::showDiscarded();

@@ -38,6 +38,13 @@ const TEXT_ID CURRENT_JOB_UNOPENED_NO_OTHER = 23609;
 // job's name, a line, the file's new name, the new job.
 const TEXT_ID CURRENT_JOB_UNOPENED_KEPT_AS = 23620;
 const TEXT_ID CURRENT_JOB_UNOPENED_NEW_DEFAULT = 23621;
+// A file the start left out: in use by another program (two lines), and the
+// job current now ("Current job:" and its name, or a new job to come).
+const TEXT_ID CURRENT_JOB_UNOPENED_IN_USE[] = {23640, 23641};
+const TEXT_ID CURRENT_JOB_UNOPENED_NOW = 23642;
+const TEXT_ID CURRENT_JOB_UNOPENED_NOW_NEW = 23643;
+// Characters a line of the box shows.
+const std::size_t CURRENT_JOB_LINE_FITS = 31;
 
 void readCurrentJobName(char (&name)[DEV_SYS_TEXT_SIZE])
 {
@@ -184,6 +191,39 @@ bool keepDefaultJobFileAside(const char* name)
     showUnopenedJobBox(name, lines);
     return true;
 }
+
+// The lines of a file the start left out, after the job's name: why, and
+// where the file is (moved aside, or kept as it is for the next start).
+// True when the new name takes the last line too: one longer than a line
+// (a long job name) goes on with its ".damaged" there, never cut.
+bool leftOutLines(const ISDatabaseC::LeftOutT& leftOut, FixStringT (&lines)[IndividualMsgBoxC::LINES])
+{
+    lines[1].loadText(CURRENT_JOB_UNOPENED_LINES[0]);
+    if (leftOut.keptAs.empty())
+    {
+        lines[2].loadText(CURRENT_JOB_UNOPENED_IN_USE[0]);
+        lines[3].loadText(CURRENT_JOB_UNOPENED_IN_USE[1]);
+        return false;
+    }
+    lines[2].loadText(CURRENT_JOB_UNOPENED_KEPT_AS);
+    const std::string& keptAs = leftOut.keptAs;
+    if (keptAs.size() <= CURRENT_JOB_LINE_FITS || keptAs.compare(0, leftOut.file.size(), leftOut.file) != 0)
+    {
+        lines[3].assignNarrow(keptAs.c_str());
+        return false;
+    }
+    lines[3].assignNarrow(leftOut.file.c_str());
+    lines[4].assignNarrow(keptAs.c_str() + leftOut.file.size());
+    return true;
+}
+
+// The file of the current job the start left out (either of its files).
+bool currentJobLeftOut(const char* name, ISDatabaseC::LeftOutT& leftOut)
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    return storage != nullptr && (storage->getDatabase().leftOutAtOpen(name, FS_CONTENT_MEASUREMENT, leftOut) ||
+                                  storage->getDatabase().leftOutAtOpen(name, FS_CONTENT_FIXPOINT, leftOut));
+}
 } // namespace
 
 bool isJobLoadable(const char* name)
@@ -209,14 +249,48 @@ bool replaceUnopenableCurrentJob()
     char other[DEV_SYS_TEXT_SIZE] = {};
     readCurrentJobName(other);
     FixStringT lines[IndividualMsgBoxC::LINES];
-    for (int i = 0; i < 3; ++i)
-        lines[i + 1].loadText(CURRENT_JOB_UNOPENED_LINES[i]);
-    if (other[0] != '\0')
-        lines[4].assignNarrow(other);
+    ISDatabaseC::LeftOutT leftOut;
+    if (currentJobLeftOut(name, leftOut))
+    {
+        // Moved aside or in use: where the file is takes the line that
+        // names the current job alone; the file's name goes first.
+        const bool lastLineTaken = leftOutLines(leftOut, lines);
+        if (!lastLineTaken && other[0] != '\0')
+        {
+            lines[4].loadText(CURRENT_JOB_UNOPENED_NOW);
+            lines[4].appendChar(' ');
+            lines[4].appendNarrow(other);
+        }
+        else if (!lastLineTaken)
+            lines[4].loadText(CURRENT_JOB_UNOPENED_NOW_NEW);
+    }
     else
-        lines[4].loadText(CURRENT_JOB_UNOPENED_NO_OTHER);
+    {
+        for (int i = 0; i < 3; ++i)
+            lines[i + 1].loadText(CURRENT_JOB_UNOPENED_LINES[i]);
+        if (other[0] != '\0')
+            lines[4].assignNarrow(other);
+        else
+            lines[4].loadText(CURRENT_JOB_UNOPENED_NO_OTHER);
+    }
     showUnopenedJobBox(name, lines);
     return true;
+}
+
+void nameJobFilesLeftOut()
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    ISDatabaseC::LeftOutT leftOut;
+    while (storage != nullptr && storage->getDatabase().takeUnnamedLeftOut(leftOut))
+    {
+        devDbgLogPrintf("QELM", "CurrentJob", "job file %s left out at the start%s%s", leftOut.file.c_str(),
+                        leftOut.keptAs.empty() ? ": in use by another program" : ", kept as ",
+                        leftOut.keptAs.c_str());
+        FixStringT lines[IndividualMsgBoxC::LINES];
+        leftOutLines(leftOut, lines);
+        // A file busy at the start could not be read: named by its file.
+        showUnopenedJobBox(leftOut.name.empty() ? leftOut.file.c_str() : leftOut.name.c_str(), lines);
+    }
 }
 
 bool ensureJobOpen(std::uint8_t code)

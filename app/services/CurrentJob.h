@@ -28,7 +28,14 @@ void selectValidCurrentJob();
 // file stays as it is. True when it did. ensureJobOpen does it too, so
 // recording never tries to make the job again under a name its file holds.
 // The default job's file is moved aside instead and a new default job made.
+// A current job whose file the start left out (moved aside, damaged behind a
+// crash's journal, or in use by another program) is named with where the
+// file is.
 bool replaceUnopenableCurrentJob();
+// Names in a box each job file the start left out that no box named yet (the
+// start-up pass, after replaceUnopenableCurrentJob): moved aside and its new
+// name, or in use by another program and kept for the next start.
+void nameJobFilesLeftOut();
 // The share of the job database still free, in percent; 0 without one.
 double getJobMemoryUsePercent();
 // A corrections record when the current job has none or they changed.

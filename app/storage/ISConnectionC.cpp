@@ -379,8 +379,9 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
             if (rc == SQLITE_BUSY)
             {
                 letGo();
-                if (++busyCount > BUSY_RETRIES)
+                if (++busyCount > m_busyRetries)
                 {
+                    ++m_busyGiveUps;
                     setError(error, sqlite3_errmsg(m_db));
                     return rc;
                 }
@@ -405,6 +406,13 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
         text = tail;
     }
     return last == RC_DONE ? RC_OK : last;
+}
+
+int ISConnectionC::setBusyRetries(int retries)
+{
+    const int before = m_busyRetries;
+    m_busyRetries = retries < 0 ? 0 : retries;
+    return before;
 }
 
 int64_t ISConnectionC::lastInsertRowId() const

@@ -36,7 +36,8 @@ public:
     static constexpr int RC_ROW = 100;
     static constexpr int RC_DONE = 101;
 
-    // A statement that stays busy is retried after a pause this many times.
+    // A statement that stays busy is retried after a pause this many times
+    // (unless set otherwise: setBusyRetries).
     static constexpr int BUSY_RETRIES = 100;
     static constexpr uint32_t BUSY_PAUSE_MS = 200;
     // Kept statements at most; beyond, the idle one used longest ago is
@@ -80,6 +81,12 @@ public:
     {
         return execute(sql, values, &result, error);
     }
+
+    // The retries of a busy statement from now on; the number before.
+    int setBusyRetries(int retries);
+    // Statements that gave up on a busy file since the connection was made:
+    // another program holds the file (its lock, or a WAL it reads).
+    uint64_t getBusyGiveUps() const { return m_busyGiveUps; }
 
     int64_t lastInsertRowId() const;
     // Rows changed by the last finished INSERT, UPDATE or DELETE.
@@ -135,4 +142,6 @@ private:
     uint64_t m_changeCount = 0;
     KeptMapT m_kept;
     uint64_t m_useClock = 0;
+    int m_busyRetries = BUSY_RETRIES;
+    uint64_t m_busyGiveUps = 0;
 };

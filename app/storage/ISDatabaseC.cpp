@@ -200,6 +200,7 @@ bool ISDatabaseC::open()
     m_rejected = false;
     m_rejectedFiles.clear();
     m_soundFiles.clear();
+    m_leftOut.clear();
     m_attachedCount = 0;
     m_attachedOrder.clear();
     clearCache();
@@ -361,6 +362,10 @@ int ISDatabaseC::attachExistingJobs()
     // read, deciding by the super-journal the journal names.
     const std::vector<std::u16string> journalled = ISHotJournalsC::repoint(folder, m_connection.mainFileName());
 
+    // A file another program holds (a lock, a WAL it reads) would hold the
+    // start for SQLite's whole busy time for each of its statements; it is
+    // left for the next start after about a second.
+    const int busyRetries = m_connection.setBusyRetries(START_BUSY_RETRIES);
     int registered = 0;
     for (const std::u16string& name : names)
     {
@@ -379,6 +384,7 @@ int ISDatabaseC::attachExistingJobs()
         else
             returnJobId(id); // a refused file leaves no gap
     }
+    m_connection.setBusyRetries(busyRetries);
     return registered;
 }
 
@@ -392,7 +398,26 @@ bool ISDatabaseC::holdsUpAfterRollback(const std::string& file, const std::strin
     std::string fault;
     if (checkAttachedFile(alias, "integrity_check", fault) != CHECK_DAMAGED)
         return true;
+    LeftOutT leftOut;
+    {
+        ISConnectionC::ValuesT values{ISBindValueT::ofText(alias)};
+        ISResultT result;
+        if (m_connection.query("SELECT fs_jobname, fs_contenttype FROM temp.fs_jobs WHERE fs_dbname=?;", &values,
+                               result) == ISConnectionC::RC_ROW)
+        {
+            leftOut.name = result.getText(0) != nullptr ? result.getText(0) : "";
+            leftOut.contentType = result.getInt(1);
+        }
+    }
     refuseAttachedFile(alias, file, fault);
+    // The journal is gone now: the next start would take the file on the
+    // quick check, which passes it. Moved aside, it is never attached again,
+    // whatever start comes; its job stays refused for this open.
+    leftOut.file = m_rejectedFiles.back();
+    if (moveAside(leftOut.file, leftOut.keptAs))
+        m_leftOut.push_back(leftOut);
+    else
+        devDbgLogPrintf("FS", "ISDatabaseC", "Damaged job file %s could not be moved aside", file.c_str());
     return false;
 }
 
@@ -512,11 +537,16 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     std::string host;
     if (!hostPathOf(file, host))
         return false;
+    // A file busy to the end of the retries is held by another program: not
+    // a fault of the file.
+    const uint64_t busyGiveUps = m_connection.getBusyGiveUps();
     ISConnectionC::ValuesT values{ISBindValueT::ofText(host), ISBindValueT::ofText(alias)};
     if (m_connection.executeWith("ATTACH ? AS ?", values) != ISConnectionC::RC_OK)
     {
+        if (m_connection.getBusyGiveUps() != busyGiveUps)
+            noteInUse(file);
         // A file SQLite cannot take at all (its header damaged, unreadable).
-        if (plat::fileExists(plat::ansiToWide(file)))
+        else if (plat::fileExists(plat::ansiToWide(file)))
             noteRejected(file);
         return false;
     }
@@ -538,6 +568,13 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
             return setAttached(alias, 1);
         m_prefix = "main.";
         detachLocked(alias);
+        return false;
+    }
+    if (m_connection.getBusyGiveUps() != busyGiveUps)
+    {
+        m_prefix = "main.";
+        detachLocked(alias);
+        noteInUse(file);
         return false;
     }
 
@@ -570,6 +607,52 @@ void ISDatabaseC::noteRejected(const std::string& file)
     devDbgLogPrintf("FS", "ISDatabaseC", "Job file rejected: %s", file.c_str());
 }
 
+void ISDatabaseC::noteInUse(const std::string& file)
+{
+    LeftOutT leftOut;
+    leftOut.file = file.substr(file.find_last_of("\\/") + 1);
+    for (char& c : leftOut.file)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    m_leftOut.push_back(leftOut);
+    devDbgLogPrintf("FS", "ISDatabaseC", "Job file in use by another program, left for the next start: %s",
+                    file.c_str());
+}
+
+bool ISDatabaseC::isJobFileInUse(const std::string& name, int contentType) const
+{
+    const std::string file = makeFileName(name, contentType);
+    for (const LeftOutT& leftOut : m_leftOut)
+        if (leftOut.file == file && leftOut.keptAs.empty())
+            return true;
+    return false;
+}
+
+bool ISDatabaseC::leftOutAtOpen(const std::string& name, int contentType, LeftOutT& leftOut)
+{
+    const std::string file = makeFileName(name, contentType);
+    for (LeftOutT& found : m_leftOut)
+        if (found.file == file)
+        {
+            found.named = true;
+            leftOut = found;
+            return true;
+        }
+    return false;
+}
+
+bool ISDatabaseC::takeUnnamedLeftOut(LeftOutT& leftOut)
+{
+    for (LeftOutT& found : m_leftOut)
+        if (!found.named)
+        {
+            found.named = true;
+            leftOut = found;
+            return true;
+        }
+    return false;
+}
+
 bool ISDatabaseC::isJobFileRejected(const std::string& name, int contentType) const
 {
     const std::string file = makeFileName(name, contentType);
@@ -581,7 +664,8 @@ bool ISDatabaseC::isJobFileRejected(const std::string& name, int contentType) co
 
 bool ISDatabaseC::isJobFileSound(const std::string& name, int contentType)
 {
-    if (isJobFileRejected(name, contentType))
+    // One another program held at the open is not used before the next start.
+    if (isJobFileRejected(name, contentType) || isJobFileInUse(name, contentType))
         return false;
     const std::string file = makeFileName(name, contentType);
     if (std::find(m_soundFiles.begin(), m_soundFiles.end(), file) != m_soundFiles.end())
@@ -655,8 +739,27 @@ bool ISDatabaseC::keepRejectedFileAside(const std::string& name, int contentType
 {
     const std::string file = makeFileName(name, contentType);
     const auto rejected = std::find(m_rejectedFiles.begin(), m_rejectedFiles.end(), file);
+    if (rejected == m_rejectedFiles.end())
+        return false;
+    // The open may have moved it already.
+    for (LeftOutT& leftOut : m_leftOut)
+        if (leftOut.file == file && !leftOut.keptAs.empty())
+        {
+            leftOut.named = true;
+            keptAs = leftOut.keptAs;
+            m_rejectedFiles.erase(rejected);
+            return true;
+        }
+    if (!moveAside(file, keptAs))
+        return false;
+    m_rejectedFiles.erase(rejected);
+    return true;
+}
+
+bool ISDatabaseC::moveAside(const std::string& file, std::string& keptAs)
+{
     const std::u16string folder = devGetDatabasePath();
-    if (rejected == m_rejectedFiles.end() || folder.empty())
+    if (folder.empty())
         return false;
     const std::u16string from = folder + u"\\" + plat::ansiToWide(file);
     // A journal beside the file belongs to it (a rollback SQLite has still to
@@ -680,7 +783,6 @@ bool ISDatabaseC::keepRejectedFileAside(const std::string& name, int contentType
             continue;
         if (rc != plat::Rc::Ok)
             break;
-        m_rejectedFiles.erase(rejected);
         keptAs = aside;
         devDbgLogPrintf("FS", "ISDatabaseC", "Job file kept aside as %s", aside.c_str());
         return true;
@@ -818,11 +920,16 @@ bool ISDatabaseC::verifyJobSchema(std::string* name, int& contentType, bool name
     // its half of the commit would stand alone after a kill. Asked here, in
     // the read transaction, a file in rollback mode answers at no cost; one
     // in WAL mode can leave it only outside a transaction (below).
+    const uint64_t busyGiveUps = m_connection.getBusyGiveUps();
     bool rollbackJournal = setRollbackJournal();
-    const bool ours = schemaIsOurs(found);
+    // Busy at its first read: held by another program, nothing more to ask.
+    const bool busy = m_connection.getBusyGiveUps() != busyGiveUps;
+    const bool ours = !busy && schemaIsOurs(found);
     const bool infoRead = ours && found.tables[TABLE_INFO] && readInfoRows(info);
     if (own)
         m_connection.exec("COMMIT;");
+    if (busy)
+        return false;
     // Leaving WAL mode copies the WAL's committed pages into the file.
     if (!rollbackJournal && !m_connection.isInTransaction())
         rollbackJournal = setRollbackJournal();
@@ -993,13 +1100,17 @@ bool ISDatabaseC::createJobDatabase(const std::string& name, int contentType)
     const std::u16string folder = devGetDatabasePath();
     if (folder.empty())
         return false;
+    const std::string fileName = makeFileName(name, contentType);
+    // A refused file moved aside by the open keeps its name refused for the
+    // open, as one left in place does by being there.
+    if (std::find(m_rejectedFiles.begin(), m_rejectedFiles.end(), fileName) != m_rejectedFiles.end())
+        return false;
     bool suspended = false;
     if (!suspendTransaction(suspended))
         return false;
 
     bool ok = false;
     const int id = allocateJobId();
-    const std::string fileName = makeFileName(name, contentType);
     const std::u16string wideName = plat::ansiToWide(fileName);
     const std::u16string widePath = folder + u"\\" + wideName;
     const std::string path = plat::wideToAnsi(widePath);

@@ -21,7 +21,10 @@
 // is still there. Every job file is attached at the start; before that the
 // journals of a folder moved or copied after a crash are pointed at the
 // super-journals beside them (ISHotJournalsC), and a file a journal was
-// rolled back into that does not pass SQLite's integrity check is refused.
+// rolled back into that does not pass SQLite's integrity check is refused and
+// moved aside at once: once its journal is gone, no later start could tell it
+// from a sound file. A file another program holds (its lock, a WAL it reads)
+// is left out of that start only, as it is.
 //
 // Job ids are 1 to 255, so that every job can be named in a record
 // reference. Ids not handed out since the engine opened go first (lowest
@@ -67,6 +70,10 @@ public:
     };
 
     static constexpr int SCHEMA_VERSION = 18;
+    // Retries of a busy job file at the start, each after
+    // ISConnectionC::BUSY_PAUSE_MS: a file another program holds costs the
+    // start about a second, not SQLite's twenty.
+    static constexpr int START_BUSY_RETRIES = 5;
     static constexpr int MAX_ATTACHED = 10;
     // Damaged copies of one job file kept aside at most.
     static constexpr int MAX_DAMAGED_COPIES = 99;
@@ -149,7 +156,28 @@ public:
     // be made again under its name; the name it now has goes to keptAs.
     // False when the file was not refused or could not be moved.
     bool keepRejectedFileAside(const std::string& name, int contentType, std::string& keptAs);
-    // Whether the file of this job holds up: false when it was refused, or
+    // Whether the file of this job was busy at the open: another program
+    // holds it (its lock, or a WAL it reads). It is not refused: kept as it
+    // is, left out of this open, taken again at the next start.
+    bool isJobFileInUse(const std::string& name, int contentType) const;
+    // A file the open left out and the user is to learn of: one refused
+    // behind a crash's journal (it failed the full check after the
+    // rollback), moved aside unchanged as keepRejectedFileAside does, its job
+    // refused for the open; or one in use by another program (keptAs empty).
+    struct LeftOutT
+    {
+        std::string name; // the job's; empty when the file could not be read
+        int contentType = 0;
+        std::string file; // its name in the job folder at the open
+        std::string keptAs; // its name now; empty: in use, kept as it is
+        bool named = false; // to the user
+    };
+    // The file of this job the open left out; marks it named. False when none.
+    bool leftOutAtOpen(const std::string& name, int contentType, LeftOutT& leftOut);
+    // The next file the open left out not yet named to the user; marks it named.
+    bool takeUnnamedLeftOut(LeftOutT& leftOut);
+    // Whether the file of this job holds up: false when it was refused or is
+    // in use (isJobFileInUse), or
     // when SQLite's quick check finds it damaged (cut short, garbage in its
     // pages); such a file is then refused as if found so at the open (no
     // longer registered, kept as it is). A job without a file of this type
@@ -213,6 +241,8 @@ private:
     bool detachLocked(const std::string& alias);
     // A job file found and refused: kept as it is, its job cannot be opened.
     void noteRejected(const std::string& file);
+    // A file the attach found busy: left out of the open, kept as it is.
+    void noteInUse(const std::string& file);
     enum CheckT
     {
         CHECK_SOUND,
@@ -226,8 +256,11 @@ private:
     // registry, detached, noted by name, the file itself untouched.
     void refuseAttachedFile(const std::string& alias, const std::string& file, const std::string& fault);
     // A file the start found with a journal beside it, just attached: false
-    // (and refused) when it does not hold up after the rollback.
+    // (refused and moved aside) when it does not hold up after the rollback.
     bool holdsUpAfterRollback(const std::string& file, const std::string& alias);
+    // Moves a refused file (its name in the job folder) aside unchanged as
+    // "<file>.damaged", ".damaged2" and on; false when it could not.
+    bool moveAside(const std::string& file, std::string& keptAs);
     bool detachLeastRecentlyUsedLocked();
     LookupT attachRegistered(int jobId, const std::string& alias, int attached, const std::string& file);
     // Ends a caller's transaction that has no changes; false when it has.
@@ -267,6 +300,8 @@ private:
     bool m_jobsLeftOut = false;
     // The file names (without folder) refused since the engine opened.
     std::vector<std::string> m_rejectedFiles;
+    // The files this open moved aside or found in use, as found.
+    std::vector<LeftOutT> m_leftOut;
     // The file names found sound by the quick check since the engine opened.
     std::vector<std::string> m_soundFiles;
     bool m_tempDirectorySet = false;

@@ -5,6 +5,7 @@
 // what was written.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,7 +31,10 @@
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 #include "app/storage/FSUgtFixedPointC.h"
+#include "app/storage/ISConnectionC.h"
 #include "devices/SystemUtility/GsiCodecIC.h"
+#include "platform/ManualClockC.h"
+#include "support/ClockPumpC.h"
 
 namespace
 {
@@ -492,6 +496,186 @@ TEST_F(JobRecordingTest, ADamagedCurrentJobIsNamedKeptAndRecordingGoesToAnotherJ
     EXPECT_FALSE(text(913).empty());
     EXPECT_EQ(count(rows(text(913).c_str()), FS_ITEM_MEASUREMENT), 2);
     EXPECT_EQ(bytes(), damaged);
+}
+
+// Mended: a current job whose file another program held at the start (a
+// database browser on the same computer) held the start for 20 s and was
+// then named as damaged. The start gives up on it within about a second;
+// the box names the cause and that the file is kept, another job takes the
+// records, a file of another job held as well is named too, and the next
+// start takes both again.
+TEST_F(JobRecordingTest, AJobFileAnotherProgramHoldsAtTheStartIsNamedInUseAndTakenAtTheNext)
+{
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    const std::vector<RecordingRowT> site = rows();
+    makeJob("OTHER");
+    makeJob("SPARE");
+    FSStorageC::destroyInstance();
+    // SQLite's locks between two connections of a process are those between
+    // two programs.
+    ISConnectionC holders[2];
+    const char* const files[] = {"job-site-01.db", "job-spare-01.db"};
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(holders[i].open(m_root.host(std::string("Internal Memory/DB/") + files[i])));
+        ASSERT_EQ(holders[i].exec("BEGIN EXCLUSIVE;"), ISConnectionC::RC_OK);
+    }
+    {
+        // The busy retries pause on the platform clock (how long: the
+        // storage's own test).
+        plat::ManualClockC clock;
+        plat::ClockC::install(&clock);
+        ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+        FSStorageC::getInstance();
+    }
+    const std::size_t before = m_factory.lines.size();
+    EXPECT_EQ(boxesOf([] {
+                  EXPECT_TRUE(replaceUnopenableCurrentJob());
+                  nameJobFilesLeftOut();
+              }),
+              (std::vector<int>{6745, 6745}));
+    ASSERT_EQ(m_factory.lines.size(), before + 2);
+    const auto shownLines = [&](std::size_t box) {
+        std::vector<std::string> out;
+        for (const std::string& line : m_factory.lines[before + box])
+            if (line != "" && line != " ")
+                out.push_back(line);
+        return out;
+    };
+    EXPECT_EQ(shownLines(0), (std::vector<std::string>{"SITE", "cannot be opened: its file is",
+                                                       "in use by another program and", "kept for the next start.",
+                                                       "Current job: OTHER"}));
+    EXPECT_EQ(shownLines(1), (std::vector<std::string>{"job-spare-01.db",
+                                                       "cannot be opened: its file is",
+                                                       "in use by another program and", "kept for the next start."}));
+    EXPECT_EQ(text(913), "OTHER");
+    EXPECT_EQ(boxesOf([] { nameJobFilesLeftOut(); }), std::vector<int>{}); // each named once
+    id = wide("P2");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(count(rows("OTHER"), FS_ITEM_MEASUREMENT), 2);
+
+    FSStorageC::destroyInstance();
+    for (ISConnectionC& holder : holders)
+    {
+        EXPECT_EQ(holder.exec("COMMIT;"), ISConnectionC::RC_OK);
+        holder.close();
+    }
+    FSStorageC::getInstance();
+    EXPECT_EQ(boxesOf([] {
+                  nameJobFilesLeftOut();
+                  setText(913, "SITE");
+                  EXPECT_FALSE(replaceUnopenableCurrentJob());
+              }),
+              std::vector<int>{});
+    EXPECT_EQ(rows(), site);
+    EXPECT_TRUE(isJobLoadable("SPARE"));
+}
+
+// The output of a shell command (stdout and stderr).
+static std::string outputOf(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r"))
+    {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// Mended: a current job whose file failed the full check after a crash's
+// journal was refused for one start only; the next took it on the quick
+// check and recorded into it. The file is moved aside at the start (beside
+// an older damaged copy, which stays), the box names the job and the file's
+// new name, never cut (a long job name goes on in the last line), another
+// job takes the records; the next start does not take the damaged file, and
+// the job is made anew under its name.
+TEST_F(JobRecordingTest, ACurrentJobDamagedBehindItsJournalIsNamedWithItsFilesNewNameAndNotTakenAgain)
+{
+    namespace fs = std::filesystem;
+    const char* const job = "ABCDEFGHIJKLMNOP";
+    makeJob(job);
+    makeJob("OTHER");
+    setText(913, job);
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    FSStorageC::destroyInstance();
+    const fs::path file = m_root.host("Internal Memory/DB/job-abcdefghijklmnop-01.db");
+    const auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path older = file.string() + ".damaged";
+    std::ofstream(older, std::ios::binary) << "an older damaged copy";
+    // The table's page of a copy with one row more over the file's own, and
+    // a journal naming a super-journal that is gone (dropped as made).
+    const fs::path script = m_root.outside() + "/damage.py";
+    std::ofstream(script) << "import os, shutil, sqlite3, struct, sys\n"
+                             "path = sys.argv[1]\n"
+                             "shutil.copy(path, path + '.x')\n"
+                             "c = sqlite3.connect(path + '.x', isolation_level=None)\n"
+                             "root = c.execute(\"SELECT rootpage FROM sqlite_master WHERE name='fs_main'\").fetchone()[0]\n"
+                             "size = c.execute('PRAGMA page_size').fetchone()[0]\n"
+                             "c.execute(\"INSERT INTO fs_main (fs_itemtype, fs_textid, fs_flag1, fs_object) \"\n"
+                             "          \"SELECT fs_itemtype, 'X', fs_flag1, fs_object FROM fs_main LIMIT 1\")\n"
+                             "c.close()\n"
+                             "page = open(path + '.x', 'rb').read()[(root - 1) * size:root * size]\n"
+                             "os.remove(path + '.x')\n"
+                             "with open(path, 'r+b') as f:\n"
+                             "    f.seek((root - 1) * size)\n"
+                             "    f.write(page)\n"
+                             "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
+                             "name = b'/gone/root/Internal Memory/DB/.jobs-commit-mj0A1B2C3D9E4'\n"
+                             "head = magic + struct.pack('>IIIII', 0, 0, 2, 512, size)\n"
+                             "record = struct.pack('>I', 0) + name + struct.pack('>II', len(name), sum(name)) + magic\n"
+                             "open(path + '-journal', 'wb').write(head.ljust(512, b'\\0') + record)\n"
+                             "print('made')\n";
+    ASSERT_EQ(outputOf("/usr/bin/python3 '" + script.string() + "' '" + file.string() + "'"), "made\n");
+    const std::string damaged = bytes(file);
+
+    FSStorageC::getInstance();
+    const std::size_t before = m_factory.lines.size();
+    EXPECT_EQ(boxesOf([] {
+                  EXPECT_TRUE(replaceUnopenableCurrentJob());
+                  nameJobFilesLeftOut();
+              }),
+              std::vector<int>{6745});
+    ASSERT_EQ(m_factory.lines.size(), before + 1);
+    std::vector<std::string> shown;
+    for (const std::string& line : m_factory.lines[before])
+        if (line != "" && line != " ")
+            shown.push_back(line);
+    EXPECT_EQ(shown, (std::vector<std::string>{job, "cannot be opened: its file is", "damaged and kept unchanged as",
+                                               "job-abcdefghijklmnop-01.db", ".damaged2"}));
+    EXPECT_EQ(text(913), "OTHER");
+    id = wide("P2");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(count(rows("OTHER"), FS_ITEM_MEASUREMENT), 2);
+    const fs::path aside = file.string() + ".damaged2";
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(bytes(aside), damaged);
+    EXPECT_EQ(bytes(older), "an older damaged copy");
+
+    // The next start: nothing to name; the job is made anew, the damaged file
+    // stays aside as it is.
+    FSStorageC::destroyInstance();
+    FSStorageC::getInstance();
+    setText(913, job);
+    EXPECT_EQ(boxesOf([] {
+                  EXPECT_FALSE(replaceUnopenableCurrentJob());
+                  nameJobFilesLeftOut();
+              }),
+              std::vector<int>{});
+    id = wide("P3");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(text(913), job);
+    EXPECT_EQ(count(rows(job), FS_ITEM_MEASUREMENT), 2);
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(bytes(aside), damaged);
+    EXPECT_EQ(outputOf("sqlite3 '" + file.string() + "' 'PRAGMA integrity_check;'"), "ok\n");
 }
 
 TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndLeavesNoneOfItsRecords)

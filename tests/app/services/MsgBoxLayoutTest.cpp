@@ -339,3 +339,50 @@ TEST_F(MsgBoxLayoutTest, TheFileFaultBoxesMatchTheirGoldenFrames)
     }
 }
 } // namespace
+
+namespace
+{
+// The box of a job file the start left out (box 6745 as the current job's
+// refusal composes it): moved aside after a crash under the longest job
+// name, and in use by another program, in both languages.
+TEST_F(MsgBoxLayoutTest, TheBoxesOfAJobFileLeftOutAtTheStartMatchTheirGoldenFrames)
+{
+    const auto loaded = [](TEXT_ID id) {
+        FixStringT text;
+        text.loadText(id);
+        return text;
+    };
+    const auto narrowText = [](const char* text) {
+        FixStringT out;
+        out.assignNarrow(text);
+        return out;
+    };
+    for (const char* language : {"English", "Deutsch"})
+    {
+        openView(language, true);
+        FixStringT now = loaded(23642);
+        now.appendNarrow(" ABCDEFGHIJKLMNOP");
+        {
+            // A new name longer than a line goes on in the last one.
+            IndividualMsgBoxC box(loaded(23605), narrowText("ABCDEFGHIJKLMNOP"), loaded(23606), loaded(23620),
+                                  narrowText("job-abcdefghijklmnop-01.db"), narrowText(".damaged12"));
+            ASSERT_NE(draw(box), nullptr) << language;
+            const std::string diff = gfx::compareGolden(std::string("w70_job_kept_aside_box_") + language,
+                                                        gfx::frameCodes(*m_view, false, false), 320, 240);
+            EXPECT_TRUE(diff.empty()) << diff;
+            box.hide();
+            m_view->clear();
+        }
+        {
+            IndividualMsgBoxC box(loaded(23605), narrowText("job-abcdefghijklmnop-01.db"), loaded(23606),
+                                  loaded(23640), loaded(23641), now);
+            ASSERT_NE(draw(box), nullptr) << language;
+            const std::string diff = gfx::compareGolden(std::string("w70_job_in_use_box_") + language,
+                                                        gfx::frameCodes(*m_view, false, false), 320, 240);
+            EXPECT_TRUE(diff.empty()) << diff;
+            box.hide();
+            m_view->clear();
+        }
+    }
+}
+} // namespace

@@ -530,49 +530,129 @@ TEST_F(ISDatabaseTest, AJobFileInWalModeIsSwitchedToTheRollbackJournalKeepingIts
     EXPECT_EQ(sqliteCli(file, "SELECT SUM(fs_cnt) FROM fs_count;"), "4\n");
 }
 
-// One that cannot leave WAL mode (another program holds it open) is refused
-// by name and left as it is; once free, the next start takes it.
-TEST_F(ISDatabaseTest, AJobFileThatCannotLeaveWalModeIsRefusedByName)
+// Another program (Python's sqlite3, a process of its own) holding a job
+// file until told to let go: it has taken its lock when the constructor
+// returns.
+class LockHolderC
 {
-    put("Held", "A");
-    put("Free", "A");
-    FSStorageC::destroyInstance();
-    const std::string file = dbHost("job-held-01.db");
-    ASSERT_EQ(sqliteCli(file, "PRAGMA journal_mode=WAL;"), "wal\n");
-    ISConnectionC holder;
-    ASSERT_TRUE(holder.open(file));
-    ASSERT_EQ(holder.exec("BEGIN; SELECT COUNT(*) FROM fs_main;"), ISConnectionC::RC_ROW);
-
+public:
+    // how: "exclusive" (BEGIN EXCLUSIVE on a rollback-journal file) or "wal"
+    // (a read transaction on the file put into WAL mode).
+    LockHolderC(const std::string& file, const std::string& how, const std::string& folder)
+        : m_release(folder + "/release")
     {
-        // The engine's retries of the busy file pause on the platform clock.
-        plat::ManualClockC clock;
-        plat::ClockC::install(&clock);
-        ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
-        ASSERT_FALSE(storage()->isOpenFailed());
+        const std::string script = folder + "/hold.py";
+        std::ofstream(script) << "import os, sqlite3, sys, time\n"
+                                 "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                 "if sys.argv[3] == 'wal':\n"
+                                 "    c.execute('PRAGMA journal_mode=WAL')\n"
+                                 "    c.execute('BEGIN')\n"
+                                 "    c.execute('SELECT COUNT(*) FROM fs_main').fetchone()\n"
+                                 "else:\n"
+                                 "    c.execute('BEGIN EXCLUSIVE')\n"
+                                 "print('held', flush=True)\n"
+                                 "end = time.monotonic() + 120\n"
+                                 "while not os.path.exists(sys.argv[2]) and time.monotonic() < end:\n"
+                                 "    time.sleep(0.01)\n"
+                                 "c.execute('COMMIT')\n"
+                                 "c.close()\n";
+        std::filesystem::remove(m_release);
+        m_pipe = popen(("/usr/bin/python3 '" + script + "' '" + file + "' '" + m_release + "' " + how + " 2>&1").c_str(),
+                       "r");
+        char line[256] = {};
+        if (m_pipe != nullptr && fgets(line, sizeof line, m_pipe) != nullptr)
+            m_answer = line;
     }
-    EXPECT_TRUE(db().wasJobFileRejected());
-    EXPECT_TRUE(db().isJobFileRejected("Held", 1));
-    EXPECT_FALSE(db().isJobFileRejected("Free", 1));
-    std::string alias;
-    int id = 0;
-    EXPECT_FALSE(db().findJob("Held", 1, alias, id));
-    EXPECT_TRUE(db().findJob("Free", 1, alias, id));
-    FSStorageC::destroyInstance();
-    holder.exec("COMMIT;");
-    holder.close();
-    EXPECT_EQ(sqliteCli(file, "PRAGMA journal_mode;"), "wal\n");
+    ~LockHolderC() { release(); }
+    bool holds() const { return m_answer == "held\n"; }
+    const std::string& answer() const { return m_answer; }
+    void release()
+    {
+        if (m_pipe == nullptr)
+            return;
+        std::ofstream(m_release) << "go";
+        pclose(m_pipe);
+        m_pipe = nullptr;
+    }
 
-    ASSERT_FALSE(storage()->isOpenFailed());
-    EXPECT_FALSE(db().wasJobFileRejected());
-    EXPECT_EQ(storage()->countItems("Held", 1, 0), 1);
-    FSStorageC::destroyInstance();
-    EXPECT_EQ(sqliteCli(file, "PRAGMA journal_mode;"), "delete\n");
+private:
+    std::string m_release;
+    FILE* m_pipe = nullptr;
+    std::string m_answer;
+};
+
+// A job file another program holds at the start (a database browser on the
+// same computer: its lock, or a read of a file in WAL mode) is whole: it is
+// left out of that start within about a second (not SQLite's twenty),
+// named as in use, not refused and not moved; once let go, the next start
+// takes it.
+TEST_F(ISDatabaseTest, AJobFileAnotherProgramHoldsIsLeftForTheNextStartWithinASecond)
+{
+    for (const char* how : {"exclusive", "wal"})
+    {
+        SCOPED_TRACE(how);
+        std::filesystem::remove_all(dbHost(""));
+        std::filesystem::create_directories(dbHost(""));
+        put("Held", "A");
+        put("Free", "A");
+        FSStorageC::destroyInstance();
+        const std::string file = dbHost("job-held-01.db");
+        LockHolderC holder(file, how, m_root.outside());
+        ASSERT_TRUE(holder.holds()) << holder.answer();
+        const auto bytesOf = [](const std::string& path) {
+            std::ifstream f(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(f), {});
+        };
+        const std::string held = bytesOf(file);
+
+        uint64_t waited = 0;
+        {
+            // The engine's retries of the busy file pause on the platform clock.
+            plat::ManualClockC clock;
+            plat::ClockC::install(&clock);
+            ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+            ASSERT_FALSE(storage()->isOpenFailed());
+            waited = pump.advanced();
+        }
+        EXPECT_GE(waited, ISDatabaseC::START_BUSY_RETRIES * ISConnectionC::BUSY_PAUSE_MS);
+        EXPECT_LE(waited, 2000u);
+        EXPECT_TRUE(db().isJobFileInUse("Held", 1));
+        EXPECT_FALSE(db().isJobFileInUse("Free", 1));
+        EXPECT_FALSE(db().isJobFileRejected("Held", 1));
+        EXPECT_FALSE(db().wasJobFileRejected());
+        EXPECT_FALSE(db().isJobFileSound("Held", 1)); // nothing goes into it now
+        ISDatabaseC::LeftOutT leftOut;
+        ASSERT_TRUE(db().takeUnnamedLeftOut(leftOut));
+        EXPECT_EQ(leftOut.file, "job-held-01.db");
+        EXPECT_EQ(leftOut.keptAs, "");
+        EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut));
+        std::string alias;
+        int id = 0;
+        EXPECT_FALSE(db().findJob("Held", 1, alias, id));
+        EXPECT_TRUE(db().findJob("Free", 1, alias, id));
+        FSStorageC::destroyInstance();
+        EXPECT_EQ(bytesOf(file), held);
+        EXPECT_FALSE(std::filesystem::exists(file + ".damaged"));
+        holder.release();
+
+        ASSERT_FALSE(storage()->isOpenFailed());
+        EXPECT_FALSE(db().isJobFileInUse("Held", 1));
+        EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut));
+        EXPECT_EQ(storage()->countItems("Held", 1, 0), 1);
+        put("Held", "B");
+        FSStorageC::destroyInstance();
+        EXPECT_EQ(sqliteCli(file, "PRAGMA journal_mode;"), "delete\n");
+        EXPECT_EQ(sqliteCli(file, "PRAGMA integrity_check;"), "ok\n");
+        EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main ORDER BY fs_recid;"), "A\nB\n");
+    }
 }
 
 // A job file left with a journal by a crash is checked whole after the
 // journal is rolled back or dropped at the start: one whose index lost a
 // row of its table (what a dropped half of a commit left) is refused by
-// name, never used; the other files are used as they are.
+// name, never used; the other files are used as they are. With its journal
+// gone the next start could not tell it (the quick check passes it), so it
+// is moved aside unchanged at once: no later start attaches it.
 TEST_F(ISDatabaseTest, AJobFileDamagedBehindItsJournalIsRefusedByNameAtTheStart)
 {
     put("Hurt", "A");
@@ -622,14 +702,52 @@ TEST_F(ISDatabaseTest, AJobFileDamagedBehindItsJournalIsRefusedByNameAtTheStart)
     std::string alias;
     int id = 0;
     EXPECT_FALSE(db().findJob("Hurt", 1, alias, id));
-    EXPECT_FALSE(BlobItemC(10, "Hurt", 1).store()); // the name stays taken by the file
+    EXPECT_FALSE(BlobItemC(10, "Hurt", 1).store()); // refused for this open
     EXPECT_EQ(storage()->countItems("Fine", 1, 0), 1);
+    // Named once with its new name; the sound file is not left out.
+    ISDatabaseC::LeftOutT leftOut;
+    ASSERT_TRUE(db().leftOutAtOpen("Hurt", 1, leftOut));
+    EXPECT_EQ(leftOut.name, "Hurt");
+    EXPECT_EQ(leftOut.contentType, 1);
+    EXPECT_EQ(leftOut.file, "job-hurt-01.db");
+    EXPECT_EQ(leftOut.keptAs, "job-hurt-01.db.damaged");
+    EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut));
+    EXPECT_FALSE(db().leftOutAtOpen("Fine", 1, leftOut));
+    EXPECT_FALSE(db().isJobFileInUse("Hurt", 1));
     FSStorageC::destroyInstance();
-    EXPECT_TRUE(std::filesystem::exists(file));
+    const std::string aside = file + ".damaged";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_TRUE(std::filesystem::exists(aside));
     EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
     EXPECT_FALSE(std::filesystem::exists(dbHost("job-fine-01.db-journal")));
     std::ifstream in(victim, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("/x/y\0", 5));
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string damaged = bytesOf(aside);
+    const std::string fault = sqliteCli(aside, "PRAGMA integrity_check;");
+    EXPECT_NE(fault, "ok\n");
+
+    // The second start: the damaged file is not attached (no journal left to
+    // make it checked whole); a record for the job goes into a new file.
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_FALSE(db().findJob("Hurt", 1, alias, id));
+    EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut)); // named at the start it moved
+    EXPECT_EQ(storage()->countItems("Fine", 1, 0), 1);
+    put("Hurt", "NEW");
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(bytesOf(aside), damaged);
+    EXPECT_EQ(sqliteCli(aside, "PRAGMA integrity_check;"), fault);
+    EXPECT_EQ(sqliteCli(file, "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main;"), "NEW\n");
+    // The third start: the new file is the job; the damaged one stays aside.
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_EQ(storage()->countItems("Hurt", 1, 0), 1);
+    EXPECT_FALSE(db().wasJobFileRejected());
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(bytesOf(aside), damaged);
 }
 
 // SQLite takes the name at a journal's end for its commit's super-journal
