@@ -23,6 +23,7 @@
 #include "app/services/DataManagerBoxesIC.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/ExchangeFormatsIC.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/QuickCodeInputC.h"
 #include "app/services/SerialRecords.h"
 #include "app/storage/FSCodelistIteratorC.h"
@@ -349,28 +350,41 @@ std::int32_t CodingApplC::recordFreeCode()
             showRs232InfoOnce(true);
         return STATE_DONE;
     }
-    {
-        CseRecMsgBoxC box;
-        box.run();
-    }
+    // A default job that cannot be made has shown its box already.
+    bool jobReady = true;
+    bool recorded = false;
     {
         // A default job made here and the code block (scheme and coding)
         // reach the memory together or not at all. Nothing is written
         // before the job is made, so its file is attached inside.
         FSWriteTransactionC whole(nullptr, {});
         FSStorageC* storage = FSStorageC::getInstance();
-        bool ready = storage == nullptr || storage->hasJobs(true) ||
-                     openOrCreateDefaultJob(m_manager->getAppId(), false);
+        jobReady = storage == nullptr || storage->hasJobs(true) ||
+                   openOrCreateDefaultJob(m_manager->getAppId(), false);
         TimeStampT now;
         makeCurrentTimeStamp(now);
         char job[DEV_SYS_TEXT_SIZE] = {};
         if (devGetSysAscii(CODINGAPPL_JOB_TEXT, job) != 0)
             job[0] = '\0';
         job[DEV_SYS_TEXT_SIZE - 1] = '\0';
-        ready = m_manager->recordCode(now, m_manager->getAppId(), m_manager->getAppSubId(), "", job, nullptr) &&
-                ready;
-        if (ready)
-            whole.commit();
+        recorded = jobReady &&
+                   m_manager->recordCode(now, m_manager->getAppId(), m_manager->getAppSubId(), "", job, nullptr) &&
+                   whole.commit();
+    }
+    if (!recorded)
+    {
+        // Nothing of it is in the job: the code and its attributes stay in
+        // the fields for the next try.
+        if (jobReady)
+        {
+            IntMemoryFullDlgC box;
+            box.run();
+        }
+        return STATE_SHOWN;
+    }
+    {
+        CseRecMsgBoxC box;
+        box.run();
     }
     m_manager->setChanged(false);
     m_manager->reset();

@@ -398,17 +398,31 @@ bool recordMeasurement(std::uint8_t code, std::uint8_t subId, bool recordFlag, F
     if (!done || !commitJobAction(whole))
         return false;
 
+    // Inside a program's transaction its commit decides: the program sees
+    // the id moved on now, and a rollback gives back the id and the
+    // once-only offset the measurement took; the beep waits for the commit.
     short mode = 0;
     const bool keepId = jobRecordingStatus(JOB_RECORDING_POINT_ID_MODE, mode) && mode != 0 &&
                         (code == 107 || code == 92 || code == 89);
+    const FixStringT before(pointId);
     if (!keepId)
         incrementPointIdString(pointId, true);
-    if (jobRecordingStatusIs(JOB_RECORDING_OFFSET_ACTIVE, 1) && jobRecordingStatusIs(JOB_RECORDING_OFFSET_ONCE, 1))
+    const bool offsetTaken =
+        jobRecordingStatusIs(JOB_RECORDING_OFFSET_ACTIVE, 1) && jobRecordingStatusIs(JOB_RECORDING_OFFSET_ONCE, 1);
+    if (offsetTaken)
     {
         devSetStatus(JOB_RECORDING_OFFSET_ONCE, 0);
         devSetStatus(JOB_RECORDING_OFFSET_ACTIVE, 0);
     }
-    devBeepLong();
+    FSWriteTransactionC::onRollback([&pointId, before, offsetTaken]() {
+        pointId = before;
+        if (offsetTaken)
+        {
+            devSetStatus(JOB_RECORDING_OFFSET_ONCE, 1);
+            devSetStatus(JOB_RECORDING_OFFSET_ACTIVE, 1);
+        }
+    });
+    FSWriteTransactionC::afterCommit([]() { devBeepLong(); });
     return true;
 }
 
@@ -650,12 +664,26 @@ bool recordCodeBlock(std::uint8_t code, std::uint8_t subId, const char* pointId,
         char job[DEV_SYS_TEXT_SIZE] = {};
         jobRecordingText(JOB_RECORDING_JOB_TEXT, job);
         result = codeManager->recordCode(jobRecordingNow(), code, subId, recordedId, job, out);
-        codeManager->setChanged(false);
         if (!result)
+        {
+            // The code stays for the next try.
             jobRecordingMemoryFull();
+            return false;
+        }
     }
-    if (codeManager != nullptr && jobRecordingStatusIs(JOB_RECORDING_RESET_CODE, 1))
-        codeManager->reset();
+    // The code is done with once its records are in the job: a rollback of
+    // the transaction they are in keeps it for the next try.
+    if (codeManager != nullptr)
+    {
+        const bool wasChanged = codeManager->hasCode() || codeManager->isChanged();
+        const bool reset = jobRecordingStatusIs(JOB_RECORDING_RESET_CODE, 1);
+        FSWriteTransactionC::afterCommit([codeManager, wasChanged, reset]() {
+            if (wasChanged)
+                codeManager->setChanged(false);
+            if (reset)
+                codeManager->reset();
+        });
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "app/storage/FSWriteTransactionC.h"
 
 #include <string>
+#include <utility>
 
 #include "app/storage/FSStorageC.h"
 
@@ -31,4 +32,22 @@ bool FSWriteTransactionC::commit()
         return true;
     storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
     return false;
+}
+
+void FSWriteTransactionC::rollback()
+{
+    if (!m_own)
+        return;
+    m_own = false;
+    FSStorageC::getInstance()->transaction(FSStorageC::TRANSACTION_ROLLBACK);
+}
+
+void FSWriteTransactionC::afterCommit(std::function<void()> action)
+{
+    FSStorageC::getInstance()->getConnection().afterCommit(std::move(action));
+}
+
+void FSWriteTransactionC::onRollback(std::function<void()> action)
+{
+    FSStorageC::getInstance()->getConnection().onRollback(std::move(action));
 }

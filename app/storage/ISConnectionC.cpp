@@ -134,6 +134,9 @@ void bindValues(sqlite3_stmt* statement, const ISConnectionC::ValuesT& values)
 
 ISConnectionC::~ISConnectionC()
 {
+    // What the actions refer to may be gone at the end of the program.
+    m_afterCommit.clear();
+    m_onRollback.clear();
     close();
 }
 
@@ -199,6 +202,9 @@ void ISConnectionC::close()
 {
     ++m_changeCount;
     dropKept();
+    // Closing rolls an open transaction back.
+    if (m_db != nullptr && sqlite3_get_autocommit(m_db) == 0)
+        settle(false);
     if (m_db != nullptr)
     {
         // Statements still held by result holders keep the handle alive
@@ -282,15 +288,63 @@ int ISConnectionC::execute(std::string_view sql, const ValuesT* values, ISResult
         setError(error, "Database not open");
         return RC_ERROR;
     }
+    int rc = RC_ERROR;
     try
     {
-        return runText(sql, values, result, error);
+        rc = runText(sql, values, result, error);
     }
     catch (...)
     {
         setError(error, "Unexpected exception");
-        return RC_ERROR;
     }
+    // Actions waiting with no transaction open: it ended unnoticed (an
+    // exception), and nothing says its rows stayed.
+    if (m_ended < 0 && (!m_afterCommit.empty() || !m_onRollback.empty()) && m_db != nullptr &&
+        sqlite3_get_autocommit(m_db) != 0)
+        m_ended = 0;
+    if (m_ended >= 0)
+    {
+        const bool committed = m_ended == 1;
+        m_ended = -1;
+        settle(committed);
+    }
+    return rc;
+}
+
+void ISConnectionC::afterCommit(std::function<void()> action)
+{
+    if (!action)
+        return;
+    if (!isInTransaction())
+    {
+        action();
+        return;
+    }
+    m_afterCommit.push_back(std::move(action));
+}
+
+void ISConnectionC::onRollback(std::function<void()> action)
+{
+    if (action && isInTransaction())
+        m_onRollback.push_back(std::move(action));
+}
+
+void ISConnectionC::settle(bool committed)
+{
+    // Taken out first: an action may run statements and open the next
+    // transaction with actions of its own.
+    std::vector<std::function<void()>> done;
+    std::vector<std::function<void()>> undo;
+    done.swap(m_afterCommit);
+    undo.swap(m_onRollback);
+    if (committed)
+    {
+        for (const auto& action : done)
+            action();
+        return;
+    }
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+        (*it)();
 }
 
 int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResultT* result, std::string* error)
@@ -358,6 +412,16 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
             int rc = sqlite3_step(statement);
             if (wasAutocommit && sqlite3_get_autocommit(m_db) == 0)
                 m_changesAtBegin = sqlite3_total_changes64(m_db);
+            if (!wasAutocommit && sqlite3_get_autocommit(m_db) != 0)
+            {
+                // Only a COMMIT that finished has made the rows stay; a
+                // ROLLBACK or an error that ended the transaction undid them.
+                const char* word = text;
+                while (word < end && std::isspace(static_cast<unsigned char>(*word)))
+                    ++word;
+                const bool commitWord = startsWithWord(word, end, "COMMIT") || startsWithWord(word, end, "END");
+                m_ended = commitWord && rc == SQLITE_DONE ? 1 : 0;
+            }
 
             if (rc == SQLITE_ROW)
             {

@@ -96,6 +96,16 @@ public:
     // The open transaction has changed rows since it began.
     bool transactionHasChanges() const;
 
+    // What an action does besides its rows (a point id moved on, a beep)
+    // follows the outcome of the transaction that holds its rows. An
+    // after-commit action runs once that transaction has committed, at once
+    // when none is open; an undo action runs when it rolls back instead
+    // (a ROLLBACK, a failed COMMIT that ended it, an error that ended it, a
+    // close), newest first, and never when none is open. Whatever an action
+    // refers to must outlive the transaction.
+    void afterCommit(std::function<void()> action);
+    void onRollback(std::function<void()> action);
+
     // Grows with every statement run that is not a plain query (row
     // changes, rollbacks, schema, pragmas) and with every open and close:
     // rows read before are still as stored while it stays. BEGIN and COMMIT
@@ -131,6 +141,9 @@ private:
     // time and, once per cause, to the person running the instrument.
     void reportChangeFailure(int rc);
     void setError(std::string* error, const char* text) const;
+    // Runs the after-commit or the undo actions of the transaction that just
+    // ended and drops the others.
+    void settle(bool committed);
     // A kept statement for the whole text that no holder stands on, else null.
     std::shared_ptr<ISStatementT> findKept(std::string_view sql);
     std::shared_ptr<ISStatementT> keep(std::string_view sql, sqlite3_stmt* statement);
@@ -144,4 +157,9 @@ private:
     uint64_t m_useClock = 0;
     int m_busyRetries = BUSY_RETRIES;
     uint64_t m_busyGiveUps = 0;
+    std::vector<std::function<void()>> m_afterCommit;
+    std::vector<std::function<void()>> m_onRollback;
+    // Set by the statement that ended a transaction: 1 committed, 0 rolled
+    // back; -1 none ended.
+    int m_ended = -1;
 };

@@ -217,8 +217,9 @@ bool ProStoMeaDlgC::record()
     const double values[4] = {m_reflectorHeight, m_alongToGo, m_offsetToGo, m_heightToGo};
     if (!measurementStored || !proStoStore(staked, values) || !commitJobAction(whole))
     {
+        // The rollback gives the id back.
+        whole.rollback();
         m_recorded = 0;
-        m_pointId = staked;
     }
     if (devGetStatusOr(PROSTO_TRACKING, 0) == 0 && m_recorded != 0)
         m_measured = 0;

@@ -176,7 +176,12 @@ void RehRemPtDlgC::recordRemotePoint()
     const FixStringT remote(m_remoteId);
     if (!recordMeasurement(REHREM_CODE, 0, false, recorded, nullptr, true, true) ||
         (devGetStatusOr(REHREM_SERIAL_RECORDS, 0) == 0 && !storeRemoteHeightResult()) || !commitJobAction(whole))
+    {
+        // Rolled back before the id is checked: a measurement left in the
+        // open transaction would make its id look taken.
+        whole.rollback();
         m_remoteId = remote;
+    }
     checkDoublePointId(m_remoteId, 0, true, false);
     m_app.setRemoteId(m_remoteId);
     guard.end();

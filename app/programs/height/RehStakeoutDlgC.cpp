@@ -139,9 +139,11 @@ bool RehStakeoutDlgC::recordStakeout()
     // at all.
     FSWriteTransactionC whole = beginJobAction();
     FSRecordRefT stored;
-    if (recordMeasurement(REHSTAKE_CODE, 0, false, recorded, nullptr, true, true) &&
-        storeStakeoutHeightResult(stored, id, m_heightDifference).isValid())
-        commitJobAction(whole);
+    // Rolled back before the id is checked: a measurement left in the open
+    // transaction would make its id look taken.
+    if (!recordMeasurement(REHSTAKE_CODE, 0, false, recorded, nullptr, true, true) ||
+        !storeStakeoutHeightResult(stored, id, m_heightDifference).isValid() || !commitJobAction(whole))
+        whole.rollback();
     checkDoublePointId(id, 0, true, false);
     m_app.setStakeoutId(id);
     computeTargetZenith();

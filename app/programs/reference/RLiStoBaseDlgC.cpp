@@ -259,8 +259,9 @@ int RLiStoBaseDlgC::recordStakePoint()
     refresh();
     if (!storeResult(narrowId) || !whole.commit())
     {
+        // The rollback gives the id back.
+        whole.rollback();
         m_idAdvanced = 0;
-        m_pointId = recorded;
         IntMemoryFullDlgC box;
         box.run();
         return 0;

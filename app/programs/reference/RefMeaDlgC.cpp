@@ -202,8 +202,8 @@ void RefMeaBaseDlgC::record()
     if (!stored)
     {
         // Neither the measurement nor its result is recorded (a failed
-        // measurement has shown its own box); the id stays.
-        m_pointId = recordedId;
+        // measurement has shown its own box); the rollback gives the id back.
+        whole.rollback();
         if (measured)
         {
             IntMemoryFullDlgC box;

@@ -326,6 +326,80 @@ TEST_F(CodingDialogTest, RecordingAFreeCodeWithoutAnyJobCreatesTheDefaultJob)
     EXPECT_EQ(calls("beepLong"), 1);
 }
 
+// A free code whose record the job refuses (a failing medium at the coding,
+// the memory full before the default job is made): the memory box, not the
+// recorded box; the code and its attribute stay in the fields, no success
+// beep, nothing in the job. The same key once the medium takes it again
+// records the code.
+TEST_F(CodingDialogTest, ARefusedFreeCodeRecordSaysSoAndKeepsTheCode)
+{
+    struct CaseT
+    {
+        const char* name;
+        bool jobBefore;
+    };
+    // The first case's retry makes the job the second one refuses into.
+    const CaseT cases[] = {{"the memory full before the default job is made", false},
+                           {"the coding refused in the job", true}};
+    startMeasuring();
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.jobBefore)
+        {
+            std::string alias;
+            int jobId = 0;
+            FSStorageC* storage = FSStorageC::getInstance();
+            ASSERT_EQ(storage->getDatabase().lookupJob("DEFAULT", FS_CONTENT_MEASUREMENT, alias, jobId),
+                      ISDatabaseC::LOOKUP_OK);
+            ASSERT_EQ(storage->getConnection().exec("CREATE TEMP TRIGGER coding_refused BEFORE INSERT ON " + alias +
+                                                    ".fs_main WHEN NEW.fs_itemtype = 13 BEGIN SELECT "
+                                                    "RAISE(FAIL, 'failing medium'); END"),
+                      ISConnectionC::RC_OK);
+        }
+        else
+        {
+            ASSERT_FALSE(FSStorageC::getInstance()->hasJobs(true));
+            FSStorageC::getInstance()->setMemoryFull(true);
+        }
+        const int schemes = c.jobBefore ? countRecords("DEFAULT", FS_CONTENT_MEASUREMENT, FS_ITEM_CODING_SCHEME) : 0;
+        const int codings = c.jobBefore ? countRecords("DEFAULT", FS_CONTENT_MEASUREMENT, FS_ITEM_THEMATIC_CODING) : 0;
+        const int beeps = calls("beepLong");
+        manager().setFreeCode("FREE2", true);
+        manager().setAttributeValue(0, "v1");
+        startCoding(CodingApplC::MODE_SELECT);
+        const std::size_t shownBefore = m_factory.shown.size();
+        pushKey(KEY_ESC); // the failure's box
+        ASSERT_TRUE(pressSoftkey(CseSelectDlgC::SOFTKEY_RECORD));
+        const std::vector<int> shown(m_factory.shown.begin() + static_cast<long>(shownBefore), m_factory.shown.end());
+        EXPECT_EQ(shown, std::vector<int>{6700});
+        ASSERT_NE(coding(), nullptr) << "the selection stays with the code";
+        EXPECT_STREQ(manager().getCode(), "FREE2");
+        EXPECT_STREQ(manager().getAttributeValue(0), "v1");
+        EXPECT_EQ(sysText(41), "FREE2");
+        EXPECT_EQ(calls("beepLong"), beeps);
+        EXPECT_FALSE(FSStorageC::getInstance()->getConnection().isInTransaction());
+        EXPECT_EQ(FSStorageC::getInstance()->hasJobs(true), c.jobBefore);
+        if (c.jobBefore)
+        {
+            EXPECT_EQ(countRecords("DEFAULT", FS_CONTENT_MEASUREMENT, FS_ITEM_CODING_SCHEME), schemes);
+            EXPECT_EQ(countRecords("DEFAULT", FS_CONTENT_MEASUREMENT, FS_ITEM_THEMATIC_CODING), codings);
+        }
+
+        // The medium takes it again: the same key records the code.
+        FSStorageC::getInstance()->getConnection().exec("DROP TRIGGER IF EXISTS temp.coding_refused");
+        FSStorageC::getInstance()->setMemoryFull(false);
+        pushKey(KEY_ESC); // the recorded box
+        ASSERT_TRUE(pressSoftkey(CseSelectDlgC::SOFTKEY_RECORD));
+        EXPECT_EQ(m_factory.shown.back(), 9155);
+        EXPECT_EQ(coding(), nullptr);
+        EXPECT_EQ(countRecords("DEFAULT", FS_CONTENT_MEASUREMENT, FS_ITEM_THEMATIC_CODING), codings + 1);
+        EXPECT_STREQ(manager().getCode(), "");
+        EXPECT_EQ(calls("beepLong"), beeps + 1);
+    }
+    drainPending();
+}
+
 TEST_F(CodingDialogTest, AddingToAnEmptyListCreatesItAndARefusedAddWritesNothing)
 {
     startMeasuring();

@@ -737,6 +737,83 @@ TEST_F(JobRecordingTest, ARecordRefusedAtItsLastWriteLeavesNoneOfItsRecords)
     EXPECT_EQ(narrow(id), "P2");
 }
 
+// A measurement recorded inside a program's action (the program's own
+// record after it) whose transaction then rolls back: the program saw the
+// id move on, but after the rollback the id, the once-only 3-D offset and
+// the code are as the user left them, and nothing beeped. The same action
+// again, with room, stores the measurement with its offset and code.
+TEST_F(JobRecordingTest, AMeasurementInsideAProgramsActionFollowsItsCommit)
+{
+    struct CaseT
+    {
+        const char* name;
+        const char* raise;
+    };
+    const CaseT cases[] = {{"the program's record refused", "FAIL"},
+                           {"the program's record ends the transaction", "ROLLBACK"}};
+    FixStringT first = wide("P1");
+    ASSERT_EQ(record(first), std::vector<int>{});
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(devSetStatus(168, 1), 0);
+        ASSERT_EQ(devSetStatus(214, 1), 0);
+        ASSERT_EQ(devSetStatus(323, 1), 0);
+        m_observation->values[570] = 0.1;
+        m_observation->values[571] = 0.2;
+        m_observation->values[572] = 0.3;
+        CodeListManagerC* manager = codeOf("TREE");
+        const std::vector<RecordingRowT> before = rows();
+        const int beeps = calls("beepLong");
+        FixStringT id = wide("Q1");
+        // The program's record of the action: a station (type 2) after the
+        // measurement.
+        const auto action = [&]() {
+            FSWriteTransactionC whole = beginJobAction();
+            ASSERT_TRUE(recordMeasurement(107, 0, false, id, manager, true, true));
+            EXPECT_EQ(narrow(id), "Q2") << "the program sees the id moved on";
+            FSRecordRefT station;
+            if (recordStation(107, 0, false, &station))
+                commitJobAction(whole);
+        };
+        ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 2", false, c.raise));
+        EXPECT_EQ(boxesOf(action), std::vector<int>{6700});
+        allowWrites();
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(narrow(id), "Q1");
+        EXPECT_EQ(status(168), 1);
+        EXPECT_EQ(status(214), 1);
+        EXPECT_EQ(calls("beepLong"), beeps);
+        EXPECT_STREQ(manager->getCode(), "TREE");
+        EXPECT_TRUE(manager->isChanged());
+
+        EXPECT_EQ(boxesOf(action), std::vector<int>{});
+        // After the first case's station the orientation is written again
+        // before the code block.
+        const std::vector<RecordingRowT> after = rows();
+        ASSERT_GE(after.size(), before.size() + 5);
+        const std::vector<RecordingRowT> tail(after.end() - 5, after.end());
+        EXPECT_EQ(types(tail), (std::vector<int>{11, 13, 22, 10, 2}));
+        FS3DOffsetC offset;
+        ASSERT_TRUE(offset.load(refOf(tail[2])));
+        EXPECT_STREQ(offset.getPointId(), "Q1");
+        EXPECT_DOUBLE_EQ(offset.getFirstOffset(), 0.1);
+        EXPECT_DOUBLE_EQ(offset.getSecondOffset(), 0.2);
+        EXPECT_DOUBLE_EQ(offset.getThirdOffset(), 0.3);
+        FSThematicCodingValueC coding;
+        ASSERT_TRUE(coding.load(refOf(tail[1])));
+        EXPECT_STREQ(coding.getCode(), "TREE");
+        EXPECT_STREQ(coding.getPointId(), "Q1");
+        EXPECT_STREQ(measurementAt(tail[3]).getPointId(), "Q1");
+        EXPECT_EQ(narrow(id), "Q2");
+        EXPECT_EQ(status(168), 0);
+        EXPECT_EQ(status(214), 0);
+        EXPECT_EQ(calls("beepLong"), beeps + 1);
+        EXPECT_STREQ(manager->getCode(), "") << "the code is reset once its records hold";
+    }
+}
+
 // The code block alone (the coding's record key): its scheme and coding
 // together or neither.
 TEST_F(JobRecordingTest, ACodeBlockIsItsSchemeAndCodingOrNeither)

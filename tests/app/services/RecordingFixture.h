@@ -248,8 +248,10 @@ protected:
     // A failing medium at one write: a test trigger of this connection
     // refusing an insert (or, with deletes, a delete) into the job file
     // when the condition holds ({rows} names the file's table; NEW or OLD
-    // the row). The file must exist.
-    static void refuseWrites(const char* job, int contentType, const std::string& condition, bool deletes = false)
+    // the row). The file must exist. With raise ROLLBACK the refusal ends
+    // the transaction it falls in.
+    static void refuseWrites(const char* job, int contentType, const std::string& condition, bool deletes = false,
+                             const char* raise = "FAIL")
     {
         std::string alias;
         int jobId = 0;
@@ -262,7 +264,7 @@ protected:
         ASSERT_EQ(storage->getConnection().exec(std::string("CREATE TEMP TRIGGER recording_refused BEFORE ") +
                                                     (deletes ? "DELETE" : "INSERT") + " ON " + alias +
                                                     ".fs_main WHEN " + when +
-                                                    " BEGIN SELECT RAISE(FAIL, 'failing medium'); END",
+                                                    " BEGIN SELECT RAISE(" + raise + ", 'failing medium'); END",
                                                 &error),
                   ISConnectionC::RC_OK)
             << error;

@@ -96,6 +96,77 @@ TEST(ISConnection, TracksWhetherTheOpenTransactionHasChanges)
     EXPECT_FALSE(c.transactionHasChanges());
 }
 
+// What an action does besides its rows follows the way its transaction
+// ends: the after-commit work only when the rows stayed, the undo work
+// (newest first) whenever they went, whichever statement or event ended it.
+TEST(ISConnection, WorkWaitingOnATransactionFollowsHowItEnds)
+{
+    struct CaseT
+    {
+        const char* name;
+        std::function<void(ISConnectionC&)> end;
+        bool committed;
+    };
+    const CaseT cases[] = {
+        {"COMMIT", [](ISConnectionC& c) { EXPECT_EQ(c.exec("COMMIT;"), 0); }, true},
+        {"END", [](ISConnectionC& c) { EXPECT_EQ(c.exec("END"), 0); }, true},
+        {"ROLLBACK", [](ISConnectionC& c) { EXPECT_EQ(c.exec("ROLLBACK;"), 0); }, false},
+        // A COMMIT refused by a deferred constraint leaves the transaction
+        // open: nothing is decided until the ROLLBACK.
+        {"refused COMMIT, then ROLLBACK",
+         [](ISConnectionC& c) {
+             ASSERT_EQ(c.exec("INSERT INTO child VALUES(99);"), 0);
+             EXPECT_NE(c.exec("COMMIT;"), 0);
+             EXPECT_TRUE(c.isInTransaction());
+             EXPECT_EQ(c.exec("ROLLBACK;"), 0);
+         },
+         false},
+        // A statement whose failure ends the transaction.
+        {"a write that rolls back",
+         [](ISConnectionC& c) { EXPECT_NE(c.exec("INSERT INTO t VALUES(-1);"), 0); }, false},
+        {"close", [](ISConnectionC& c) { c.close(); }, false},
+    };
+    for (const CaseT& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        ISConnectionC c;
+        ASSERT_TRUE(c.open(":memory:"));
+        ASSERT_EQ(c.exec("PRAGMA foreign_keys=ON;"), 0);
+        ASSERT_EQ(c.exec("CREATE TABLE t ( i INTEGER ); CREATE TABLE parent ( id INTEGER PRIMARY KEY ); "
+                         "CREATE TABLE child ( p INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED ); "
+                         "CREATE TRIGGER refuse BEFORE INSERT ON t WHEN NEW.i < 0 "
+                         "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END;"),
+                  0);
+        std::vector<std::string> ran;
+        c.onRollback([&ran] { ran.push_back("undo before"); });
+        c.afterCommit([&ran] { ran.push_back("at once"); });
+        EXPECT_EQ(ran, std::vector<std::string>{"at once"}) << "no transaction: done at once, nothing to undo";
+        ran.clear();
+
+        ASSERT_EQ(c.exec("BEGIN;"), 0);
+        ASSERT_EQ(c.exec("INSERT INTO t VALUES(1);"), 0);
+        c.afterCommit([&ran] { ran.push_back("done 1"); });
+        c.onRollback([&ran] { ran.push_back("undo 1"); });
+        c.afterCommit([&ran] { ran.push_back("done 2"); });
+        c.onRollback([&ran] { ran.push_back("undo 2"); });
+        EXPECT_TRUE(ran.empty()) << "nothing runs while the transaction is open";
+        k.end(c);
+        EXPECT_FALSE(c.isInTransaction());
+        EXPECT_EQ(ran, k.committed ? (std::vector<std::string>{"done 1", "done 2"})
+                                   : (std::vector<std::string>{"undo 2", "undo 1"}));
+
+        // Each transaction's work is its own: none of it runs again.
+        ran.clear();
+        if (c.isOpen())
+        {
+            ASSERT_EQ(c.exec("BEGIN;"), 0);
+            c.afterCommit([&ran] { ran.push_back("next"); });
+            ASSERT_EQ(c.exec("COMMIT;"), 0);
+        }
+        EXPECT_EQ(ran, c.isOpen() ? std::vector<std::string>{"next"} : std::vector<std::string>{});
+    }
+}
+
 TEST(ISConnection, OpenRefusesAnEmptyPathAndAFolder)
 {
     ISConnectionC c;

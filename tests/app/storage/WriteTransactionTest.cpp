@@ -5,6 +5,9 @@
 // decides.
 #include "StorageFixture.h"
 
+#include <string>
+#include <vector>
+
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSWriteTransactionC.h"
 
@@ -61,6 +64,38 @@ TEST_F(FSWriteTransactionTest, InsideACallersTransactionTheCallerDecides)
     EXPECT_TRUE(storage()->getConnection().isInTransaction()) << "the inner end leaves it open";
     ASSERT_TRUE(storage()->transaction(FSStorageC::TRANSACTION_ROLLBACK));
     EXPECT_EQ(measurements("SITE"), 0);
+}
+
+// Work registered by a writer inside a caller's transaction waits for the
+// outermost one: the inner commit decides nothing.
+TEST_F(FSWriteTransactionTest, WorkBesideTheRowsWaitsForTheOutermostTransaction)
+{
+    for (const bool commit : {true, false})
+    {
+        SCOPED_TRACE(commit ? "outer committed" : "outer rolled back");
+        std::vector<std::string> ran;
+        {
+            FSWriteTransactionC outer("SITE", {FS_CONTENT_MEASUREMENT});
+            ASSERT_TRUE(outer.isOwn());
+            {
+                FSWriteTransactionC inner("SITE", {FS_CONTENT_MEASUREMENT});
+                put("SITE", "M1");
+                FSWriteTransactionC::afterCommit([&ran] { ran.push_back("done"); });
+                FSWriteTransactionC::onRollback([&ran] { ran.push_back("undone"); });
+                EXPECT_TRUE(inner.commit());
+                inner.rollback();
+            }
+            EXPECT_TRUE(ran.empty());
+            EXPECT_TRUE(storage()->getConnection().isInTransaction());
+            if (commit)
+                EXPECT_TRUE(outer.commit());
+            else
+                outer.rollback();
+            EXPECT_FALSE(storage()->getConnection().isInTransaction());
+        }
+        EXPECT_EQ(ran, std::vector<std::string>{commit ? "done" : "undone"});
+        EXPECT_EQ(measurements("SITE"), 1);
+    }
 }
 
 TEST_F(FSWriteTransactionTest, AFullStorageMakesNoJobFileAndStoresNothing)

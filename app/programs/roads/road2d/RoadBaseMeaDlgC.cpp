@@ -294,14 +294,12 @@ void RoadBaseMeaDlgC::measureAndRecordLocated(CommandC*& command)
     // The measurement and the located point's record reach the job
     // together or not at all; the id moves on only when they do.
     FSWriteTransactionC whole = beginJobAction();
-    const FixStringT located(copy);
     // A failure's box shows over this dialog while the measurement is still
-    // in the job: the id it proposes then is taken back.
-    d->pointIds[Road2DDataT::ID_LOCATED] =
-        recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true) &&
-                d->storeLocatedPoint() && commitJobAction(whole)
-            ? copy
-            : located;
+    // in the job; the rollback gives the measurement's id back.
+    if (!recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true) ||
+        !d->storeLocatedPoint() || !commitJobAction(whole))
+        whole.rollback();
+    d->pointIds[Road2DDataT::ID_LOCATED] = copy;
     checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
     endMeasureAndRecord();
 }

@@ -369,9 +369,10 @@ bool RoadStoDlgC::recordMeasurementAndStake()
     recompute();
     // The measurement, the stake point and its result are one stake-out:
     // a measurement without its result would pass for a staked point.
-    FSWriteTransactionC whole = beginJobAction(true);
     const FixStringT staked(d->pointIds[Road2DDataT::ID_STAKE]);
+    // Outlives the transaction: its rollback gives the id back into it.
     FixStringT copy(staked);
+    FSWriteTransactionC whole = beginJobAction(true);
     if (!recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true) ||
         !recordStakePoint() || !commitJobAction(whole))
     {

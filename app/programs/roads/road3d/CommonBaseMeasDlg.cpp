@@ -265,7 +265,6 @@ void CommonBaseMeasDlg::recordPoint(CommandC*& command)
     // The records of this key press (the measurement, the staked point,
     // the result) reach the job together or not at all.
     FSWriteTransactionC whole = beginJobAction(recordsFixedPoint());
-    const FixStringT id = m_pointId;
     if (r3dMeasDistanceAvailable())
     {
         m_recordFailed = false;
@@ -273,8 +272,9 @@ void CommonBaseMeasDlg::recordPoint(CommandC*& command)
         const bool stored = !m_recordFailed &&
                             (data == nullptr || data->getPointMeasured() != 1 || recordResult() != 0) &&
                             commitJobAction(whole);
+        // The rollback gives the measurement's id back.
         if (!stored)
-            m_pointId = id;
+            whole.rollback();
         return;
     }
     replaceWithNop(command);
@@ -317,9 +317,9 @@ void CommonBaseMeasDlg::measureAndRecord(CommandC*& command)
             // The centre, the measurement and the result of this key press
             // reach the job together or not at all.
             FSWriteTransactionC whole = beginJobAction(recordsFixedPoint());
-            const FixStringT id = m_pointId;
+            // The rollback gives the measurement's id back.
             if (beforeRecord() == 0 || !recordMeasuredPoint() || recordResult() == 0 || !commitJobAction(whole))
-                m_pointId = id;
+                whole.rollback();
         }
         else
             clearResults();

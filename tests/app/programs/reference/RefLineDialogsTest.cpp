@@ -360,6 +360,53 @@ TEST_F(RefLineDialogsTest, APointMeasuredAgainstTheLineIsRecordedWithItsResult)
     EXPECT_EQ(text(11), next);
 }
 
+// A point measured against the line whose result the job refuses: the
+// measurement goes with it, and what the measurement took comes back: the
+// dialog keeps the id, the once-only 3-D offset stays set, no long beep.
+// The same key with room records both, and then the id moves on and the
+// offset is used up.
+TEST_F(RefLineDialogsTest, ARefusedResultGivesTheMeasurementsIdAndOffsetBack)
+{
+    toDefinition({0.0, 0.0, 10.0}, {0.0, 10.0, 10.0});
+    const std::string job = text(913);
+    EXPECT_TRUE(boxes([&] { ASSERT_TRUE(pressSoftkey(5622)); }).empty());
+    ASSERT_EQ(topId(), RLiRefMeaDlgC::DIALOG_ID);
+    auto& dialog = shownAs<RLiRefMeaDlgC>();
+    aimAt({3.0, 5.0, 12.0});
+    boxes([&] { deliverKey(KEY_TRIGGER_2); });
+    ASSERT_EQ(devSetStatus(168, 1), 0);
+    ASSERT_EQ(devSetStatus(214, 1), 0);
+    std::vector<std::string> ids = measuredIds(job.c_str());
+    char recorded[32] = {};
+    dialog.pointId().toNarrow(recorded, sizeof recorded);
+    const int beepsBefore = beeps();
+
+    ASSERT_NO_FATAL_FAILURE(refuseWrites(job.c_str(), FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 35"));
+    EXPECT_EQ(boxes([&] { deliverKey(KEY_TRIGGER_1); }), std::vector<int>{RLD_MEMORY_FULL_BOX});
+    allowWrites();
+    EXPECT_FALSE(FSStorageC::getInstance()->getConnection().isInTransaction());
+    EXPECT_EQ(measuredIds(job.c_str()), ids);
+    EXPECT_TRUE(results().empty());
+    char shown[32] = {};
+    dialog.pointId().toNarrow(shown, sizeof shown);
+    EXPECT_STREQ(shown, recorded);
+    EXPECT_EQ(status(168), 1);
+    EXPECT_EQ(status(214), 1);
+    EXPECT_EQ(beeps(), beepsBefore);
+
+    EXPECT_TRUE(boxes([&] { deliverKey(KEY_TRIGGER_1); }).empty());
+    ids.push_back(recorded);
+    EXPECT_EQ(measuredIds(job.c_str()), ids);
+    const std::vector<FSRefLineResultC> stored = results();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_STREQ(stored[0].getPointId(), recorded);
+    dialog.pointId().toNarrow(shown, sizeof shown);
+    EXPECT_STRNE(shown, recorded);
+    EXPECT_EQ(status(168), 0);
+    EXPECT_EQ(status(214), 0);
+    EXPECT_EQ(beeps(), beepsBefore + 1);
+}
+
 // A job point is held against angle events until a distance; its record is
 // the result alone with the long beep, and a full job shows 6700 for it. A
 // record that cannot be read is refused with 5730, not held. Measure and
