@@ -149,6 +149,70 @@ TEST_F(DamagedPointsRun, APointsFileWithGarbageInsideNamesTheJobAndNothingIsReco
     expectNamedKeptAndNotRecordedInto(PointsDamageT::GarbageInside);
 }
 
+// A root moved after a crash inside a commit across the current job's two
+// files, and the commit's super-journal here cannot be rewritten (read-only):
+// pointed nowhere, the journals would be decided by the old root's paths.
+// The start names the job in the box and leaves its files, their journals
+// and the super-journal as they are, byte for byte; the survey's ALL
+// records into another job.
+TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAndJournals)
+{
+    jobTool({"writejob", root.root(), "SURVEY", "P1", "1000.5", "2000.5", "10.25"});
+    const fs::path folder = fs::path(root.root()) / "Internal Memory" / "DB";
+    const std::string oldFolder = "/media/old-root/Internal Memory/DB/";
+    const std::string superName = ".jobs-commit-mj0A1B2C3D9E4";
+    // SQLite's rollback journal: its header (magic, no page records, the
+    // file's page count, sector and page size) padded to the sector, and
+    // the super-journal's name, length, byte sum and the magic again.
+    const std::string magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    const auto bigEndian = [](uint32_t value) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((value >> shift) & 0xff);
+        return out;
+    };
+    std::vector<fs::path> kept = {folder / superName};
+    std::string listed;
+    for (const char* file : {"job-survey-01.db", "job-survey-02.db"})
+    {
+        const fs::path path = folder / file;
+        ASSERT_TRUE(fs::exists(path));
+        const uint32_t pageSize = 4096;
+        std::string journal = magic + bigEndian(0) + bigEndian(0) +
+                              bigEndian(static_cast<uint32_t>(fs::file_size(path) / pageSize)) + bigEndian(512) +
+                              bigEndian(pageSize);
+        journal.resize(512, '\0');
+        const std::string name = oldFolder + superName; // ASCII: one sum on every host
+        uint32_t sum = 0;
+        for (const char c : name)
+            sum += static_cast<unsigned char>(c);
+        journal += bigEndian(0) + name + bigEndian(static_cast<uint32_t>(name.size())) + bigEndian(sum) + magic;
+        std::ofstream(path.string() + "-journal", std::ios::binary) << journal;
+        listed += oldFolder + file + "-journal" + std::string(1, '\0');
+        kept.insert(kept.end(), {path, path.string() + "-journal"});
+    }
+    std::ofstream(folder / superName, std::ios::binary) << listed;
+    fs::permissions(folder / superName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::vector<std::string> before;
+    for (const fs::path& path : kept)
+        before.push_back(bytes(path));
+    ASSERT_EQ(starterframes::sqlite((folder / "job-survey-01.db").string(), "PRAGMA page_size;"), "4096\n");
+    setPoolDefaults({{913, "\"SURVEY\""}}, {});
+    writeScene(surveyrun::SCENE);
+
+    std::string script = "waitdialog " + std::to_string(BOX) + "\n" + shot("job-box.png") + "key f1\n";
+    script += toPanel() + key("f4", SURVEY) + key("f1", SURVEY);
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
+    run(script);
+
+    expectGolden("job-box.png", "w144_damaged_points_job_box");
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(bytes(kept[i]), before[i]) << kept[i] << " is kept as it was";
+    const std::string db = jobFileWith(10);
+    ASSERT_FALSE(db.empty()) << "nothing recorded";
+    EXPECT_EQ(fs::path(db).filename(), "job-default-01.db");
+}
+
 TEST_F(DamagedFilesRun, DamagedSettingsFilesAreKeptAsideAndTheResetIsTold)
 {
     const fs::path first = writeGarbage("Internal Memory/System/SPLUSER1.conf", 3000);
