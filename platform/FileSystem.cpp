@@ -577,8 +577,9 @@ Rc syncDirectory(std::u16string_view path)
     }
     const int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
+        const int err = errno;
         struct stat st {};
-        return errno == ENOTDIR && statHost(host, st) ? Rc::NotDirectory : rcFromErrno(errno);
+        return err == ENOTDIR && statHost(host, st) ? Rc::NotDirectory : rcFromErrno(err);
     }
     const Rc synced = ::fsync(fd) == 0 ? Rc::Ok : rcFromErrno(errno);
     ::close(fd);

@@ -488,20 +488,25 @@ void startWithTheCommitUndecided(const std::string& job, RootAfterKillT move, co
                     (move == RootAfterKillT::RENAMED_TOO_LONG || superThere);
         files.push_back(f);
     }
-    FSStorageC* storage = FSStorageC::getInstance();
-    ASSERT_FALSE(storage->isOpenFailed());
-    // A commit across the files can be made here: the main database is a file.
-    EXPECT_NE(storage->getConnection().mainFileName().find('/'), std::string::npos);
-    for (const FileT& f : files)
-        EXPECT_EQ(storage->getDatabase().isJobFileRejected(job, f.contentType), f.refused) << f.file;
-    FSStorageC::destroyInstance();
-    for (const FileT& f : files)
+    // Refused at every start while the cause lasts.
+    for (int start = 1; start <= 2; ++start)
     {
-        if (!f.refused)
-            continue;
-        sawRefused = true;
-        EXPECT_EQ(readWhole(f.file), f.content) << f.file;
-        EXPECT_EQ(readWhole(f.file + "-journal"), f.journal) << f.file;
+        SCOPED_TRACE("start " + std::to_string(start));
+        FSStorageC* storage = FSStorageC::getInstance();
+        ASSERT_FALSE(storage->isOpenFailed());
+        // A commit across the files can be made here: the main database is a file.
+        EXPECT_NE(storage->getConnection().mainFileName().find('/'), std::string::npos);
+        for (const FileT& f : files)
+            EXPECT_EQ(storage->getDatabase().isJobFileRejected(job, f.contentType), f.refused) << f.file;
+        FSStorageC::destroyInstance();
+        for (const FileT& f : files)
+        {
+            if (!f.refused)
+                continue;
+            sawRefused = true;
+            EXPECT_EQ(readWhole(f.file), f.content) << f.file;
+            EXPECT_EQ(readWhole(f.file + "-journal"), f.journal) << f.file;
+        }
     }
     if (move == RootAfterKillT::RENAMED_TOO_LONG)
     {
