@@ -6,6 +6,10 @@
 // - The current job's second file (its points) is cut short, has its header
 //   overwritten or garbage in its pages: the same box names the job, the
 //   file stays as it was, and nothing is recorded into the job.
+// - A crash inside a commit across the current job's two files, the root
+//   moved, and the commit cannot be pointed at the new root: the same box
+//   names the job, its files and journals stay as they were, and the
+//   survey records into the default job.
 // - The settings files are damaged: the start-up says the settings are back
 //   to their defaults (golden frame), the damaged files are kept beside the
 //   new ones as "<file>.damaged", and stderr names them.
@@ -17,6 +21,8 @@
 //   frame ever came before).
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +56,7 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    void layOutUndecidedCommit(const std::string& job, std::vector<fs::path>& kept);
 };
 
 TEST_F(DamagedFilesRun, ADamagedCurrentJobIsNamedKeptAndRecordingGoesToAnotherJob)
@@ -149,15 +156,13 @@ TEST_F(DamagedPointsRun, APointsFileWithGarbageInsideNamesTheJobAndNothingIsReco
     expectNamedKeptAndNotRecordedInto(PointsDamageT::GarbageInside);
 }
 
-// A root moved after a crash inside a commit across the current job's two
-// files, and the commit's super-journal here cannot be rewritten (read-only):
-// pointed nowhere, the journals would be decided by the old root's paths.
-// The start names the job in the box and leaves its files, their journals
-// and the super-journal as they are, byte for byte; the survey's ALL
-// records into another job.
-TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAndJournals)
+// A root moved after a crash inside a commit across the job's two files,
+// the commit's super-journal here read-only: it cannot be pointed at this
+// root, and SQLite would decide it by the old root's paths. The files,
+// their journals and the super-journal are laid out; `kept` gets them.
+void DamagedFilesRun::layOutUndecidedCommit(const std::string& job, std::vector<fs::path>& kept)
 {
-    jobTool({"writejob", root.root(), "SURVEY", "P1", "1000.5", "2000.5", "10.25"});
+    jobTool({"writejob", root.root(), job, "P1", "1000.5", "2000.5", "10.25"});
     const fs::path folder = fs::path(root.root()) / "Internal Memory" / "DB";
     const std::string oldFolder = "/media/old-root/Internal Memory/DB/";
     const std::string superName = ".jobs-commit-mj0A1B2C3D9E4";
@@ -171,12 +176,16 @@ TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAn
             out += static_cast<char>((value >> shift) & 0xff);
         return out;
     };
-    std::vector<fs::path> kept = {folder / superName};
+    kept = {folder / superName};
+    std::string lower = job;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::string listed;
-    for (const char* file : {"job-survey-01.db", "job-survey-02.db"})
+    for (const std::string& file : {"job-" + lower + "-01.db", "job-" + lower + "-02.db"})
     {
         const fs::path path = folder / file;
-        ASSERT_TRUE(fs::exists(path));
+        ASSERT_TRUE(fs::exists(path)) << path;
+        ASSERT_EQ(starterframes::sqlite(path.string(), "PRAGMA page_size;"), "4096\n");
         const uint32_t pageSize = 4096;
         std::string journal = magic + bigEndian(0) + bigEndian(0) +
                               bigEndian(static_cast<uint32_t>(fs::file_size(path) / pageSize)) + bigEndian(512) +
@@ -193,10 +202,20 @@ TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAn
     }
     std::ofstream(folder / superName, std::ios::binary) << listed;
     fs::permissions(folder / superName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// The current job's commit cannot be decided at the start: the box names
+// the job, its files, their journals and the super-journal stay as they
+// are, byte for byte, and the survey's ALL records into another job.
+TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAndJournals)
+{
+    std::vector<fs::path> kept;
+    layOutUndecidedCommit("SURVEY", kept);
+    if (HasFatalFailure())
+        return;
     std::vector<std::string> before;
     for (const fs::path& path : kept)
         before.push_back(bytes(path));
-    ASSERT_EQ(starterframes::sqlite((folder / "job-survey-01.db").string(), "PRAGMA page_size;"), "4096\n");
     setPoolDefaults({{913, "\"SURVEY\""}}, {});
     writeScene(surveyrun::SCENE);
 
