@@ -568,6 +568,24 @@ Rc copyFile(std::u16string_view from, std::u16string_view to, bool failIfExists)
     return copyHostFile(hostFrom, hostTo, failIfExists);
 }
 
+Rc syncDirectory(std::u16string_view path)
+{
+    std::string host;
+    const Rc rc = mapPath(path, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    const int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        return err == ENOTDIR && statHost(host, st) ? Rc::NotDirectory : rcFromErrno(err);
+    }
+    const Rc synced = ::fsync(fd) == 0 ? Rc::Ok : rcFromErrno(errno);
+    ::close(fd);
+    return synced;
+}
+
 Rc createDirectory(std::u16string_view path)
 {
     std::string host;

@@ -65,6 +65,11 @@ inline constexpr std::string_view COPY_TEMPORARY_PREFIX = ".~copy-";
 // temporary would go too. The number removed.
 unsigned removeCopyLeftovers();
 
+// Puts the folder's own entries on the medium (names made, renamed or removed
+// in it), as FileC::flush(true) does a file's content: a rename survives a
+// power cut only once its folder is synced. A file is NotDirectory.
+Rc syncDirectory(std::u16string_view path);
+
 // Exists when present; NotFound when the parent folder is missing.
 Rc createDirectory(std::u16string_view path);
 // Creates every missing folder of the path; Ok when it exists already.

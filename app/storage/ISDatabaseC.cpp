@@ -360,7 +360,9 @@ int ISDatabaseC::attachExistingJobs()
     find.close();
     // Before any attach: SQLite rolls a hot journal back at its file's first
     // read, deciding by the super-journal the journal names.
-    const std::vector<std::u16string> journalled = ISHotJournalsC::repoint(folder, m_connection.mainFileName());
+    std::vector<std::u16string> undecided;
+    const std::vector<std::u16string> journalled =
+        ISHotJournalsC::repoint(folder, m_connection.mainFileName(), &undecided);
 
     // A file another program holds (a lock, a WAL it reads) would hold the
     // start for SQLite's whole busy time for each of its statements; it is
@@ -369,6 +371,13 @@ int ISDatabaseC::attachExistingJobs()
     int registered = 0;
     for (const std::u16string& name : names)
     {
+        // Opened, it would be rolled back or kept by a guess: refused by
+        // name and left with its journal, for a start that can decide it.
+        if (std::find(undecided.begin(), undecided.end(), name) != undecided.end())
+        {
+            noteRejected(plat::wideToAnsi(folder + u"\\" + name));
+            continue;
+        }
         const int id = allocateJobId();
         if (id == 0)
         {

@@ -38,7 +38,11 @@ void appendBigEndian32(std::string& out, uint32_t value)
 }
 
 // SQLite sums the name's bytes as `char`, which is signed on some hosts
-// and unsigned on others: the sum found in the journal tells which.
+// and unsigned on others, when it writes the name and when it reads it back:
+// a journal from elsewhere may hold either sum, this host's SQLite takes
+// only its own (any other it reads as a damaged name and rolls back).
+constexpr bool HOST_SIGNED_CHAR = std::is_signed_v<char>;
+
 uint32_t journalNameSum(const std::string& name, bool signedBytes)
 {
     uint32_t sum = 0;
@@ -55,11 +59,21 @@ bool readJournalAt(plat::FileC& file, uint64_t offset, void* buffer, size_t size
            file.read(buffer, size, read) == plat::Rc::Ok && read == size;
 }
 
+// The longest super-journal name SQLite reads back (its VFS's path limit);
+// a longer one it takes for none and rolls the journal back, whatever the
+// commit became.
+size_t readableNameLength()
+{
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    return vfs != nullptr && vfs->mxPathname > 0 ? static_cast<size_t>(vfs->mxPathname) : 0;
+}
+
 struct SuperRecordT
 {
     uint64_t nameOffset = 0; // where the name begins; the page number before it stays
     std::string name;
-    bool signedBytes = true;
+    // The sum is this host's: its SQLite reads the name as written.
+    bool sumReadHere = true;
 };
 
 // The super-journal named at a journal's end, read as SQLite reads it; false
@@ -94,15 +108,10 @@ bool readSuperRecord(const std::u16string& path, SuperRecordT& record, bool* unr
         return failed();
     if (record.name.find('\0') != std::string::npos)
         return false;
-    // This host's own way first: an ASCII name sums alike either way.
-    constexpr bool hostSigned = std::is_signed_v<char>;
-    if (journalNameSum(record.name, hostSigned) == sum)
-        record.signedBytes = hostSigned;
-    else if (journalNameSum(record.name, !hostSigned) == sum)
-        record.signedBytes = !hostSigned;
-    else
-        return false;
-    return true;
+    // A sum of neither kind is a damaged name: SQLite rolls such a journal
+    // back as one of a single file.
+    record.sumReadHere = journalNameSum(record.name, HOST_SIGNED_CHAR) == sum;
+    return record.sumReadHere || journalNameSum(record.name, !HOST_SIGNED_CHAR) == sum;
 }
 
 // Writes the first `keep` bytes of `target` followed by `tail` beside it,
@@ -139,13 +148,20 @@ bool replaceJournalFile(const std::u16string& folder, const std::u16string& targ
     return false;
 }
 
+enum class RepointT
+{
+    UNCHANGED,
+    REWRITTEN,
+    FAILED,
+};
+
 // Points the journals a super-journal lists at the files of the same names
-// in `hostFolder`; false when it had to be rewritten and could not be.
-bool repointSuperJournal(const std::u16string& folder, const std::u16string& path, const std::string& hostFolder)
+// in `hostFolder`.
+RepointT repointSuperJournal(const std::u16string& folder, const std::u16string& path, const std::string& hostFolder)
 {
     std::vector<std::string> journals;
     if (!ISHotJournalsC::listedJournals(path, journals))
-        return false;
+        return RepointT::FAILED;
     std::string listed;
     std::string wanted;
     for (const std::string& journal : journals)
@@ -156,11 +172,21 @@ bool repointSuperJournal(const std::u16string& folder, const std::u16string& pat
         wanted += '\0';
     }
     if (wanted == listed)
-        return true;
+        return RepointT::UNCHANGED;
     const bool ok = replaceJournalFile(folder, path, 0, wanted);
     devDbgLogPrintf("FS", "ISHotJournalsC", "Super-journal %s pointed at this folder: %s",
                     plat::wideToAnsi(path).c_str(), ok ? "done" : "failed");
-    return ok;
+    return ok ? RepointT::REWRITTEN : RepointT::FAILED;
+}
+
+// SQLite's name of a super-journal beside the main database: its name, "-mj"
+// and hex digits. A journal from outside names no other file of the root.
+bool isSuperJournalBase(const std::string& base, const std::string& superPrefix)
+{
+    return base.rfind(superPrefix, 0) == 0 && base.size() > superPrefix.size() &&
+           std::all_of(base.begin() + static_cast<std::ptrdiff_t>(superPrefix.size()), base.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+           });
 }
 
 // The super-journal name SQLite reads at a journal's end, as its reader
@@ -225,9 +251,12 @@ void dropJournalsNamingElsewhere(const std::u16string& folder, const std::vector
 
 } // namespace
 
-std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder, const std::string& mainFile)
+std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder, const std::string& mainFile,
+                                                    std::vector<std::u16string>* refused)
 {
     static constexpr char16_t JOURNAL_SUFFIX[] = u"-journal";
+    if (refused != nullptr)
+        refused->clear();
     std::vector<std::u16string> journals;
     {
         plat::FindFileC find;
@@ -252,60 +281,114 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
     // SQLite names a super-journal after the main database: "<main>-mj...".
     const std::string hostFolder = mainFile.substr(0, slash + 1);
     const std::string superPrefix = mainFile.substr(slash + 1) + "-mj";
-    struct MisnamedT
+    struct NamingT
     {
         std::u16string journal;
+        std::u16string jobFile;
         SuperRecordT record;
         std::string base;
     };
-    std::vector<MisnamedT> misnamed;
+    // Every journal naming a super-journal of ours, wherever it points: one
+    // pointed here by an earlier start may have outlived (a power cut keeps
+    // some renames of a folder and loses others) the rename of the list
+    // its super-journal holds.
+    std::vector<NamingT> naming;
     std::vector<std::string> supers;
-    for (const std::u16string& journal : journals)
+    for (size_t i = 0; i < journals.size(); ++i)
     {
-        MisnamedT found{folder + u"\\" + journal, {}, {}};
+        NamingT found{folder + u"\\" + journals[i], jobFiles[i], {}, {}};
         if (!readSuperRecord(found.journal, found.record))
             continue;
         found.base = found.record.name.substr(found.record.name.find_last_of('/') + 1);
-        // SQLite's suffix is hex digits: a journal from outside names no
-        // other file of the root here.
-        const bool ours = found.base.rfind(superPrefix, 0) == 0 && found.base.size() > superPrefix.size() &&
-                          std::all_of(found.base.begin() + static_cast<std::ptrdiff_t>(superPrefix.size()),
-                                      found.base.end(), [](char c) {
-                                          return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') ||
-                                                 (c >= 'a' && c <= 'f');
-                                      });
-        if (!ours || found.record.name == hostFolder + found.base)
+        if (!isSuperJournalBase(found.base, superPrefix))
             continue;
         if (std::find(supers.begin(), supers.end(), found.base) == supers.end())
             supers.push_back(found.base);
-        misnamed.push_back(std::move(found));
+        naming.push_back(std::move(found));
+    }
+    if (naming.empty())
+    {
+        dropJournalsNamingElsewhere(folder, journals, hostFolder, superPrefix);
+        return jobFiles;
     }
 
-    // The super-journals first: once a journal names one here, SQLite reads
-    // its list to decide whether the other files still need it.
-    std::vector<std::string> failed;
+    // A commit whose files cannot be pointed here is not left to SQLite,
+    // which would decide it by the old paths (or by none): its files are
+    // refused, left as they are with their journals, for a start that can.
+    std::vector<std::string> undecided;
+    const auto leaveUndecided = [&undecided](const std::string& base, const char* why) {
+        if (std::find(undecided.begin(), undecided.end(), base) != undecided.end())
+            return;
+        undecided.push_back(base);
+        devDbgLogPrintf("FS", "ISHotJournalsC", "Commit of super-journal %s left undecided: %s", base.c_str(), why);
+    };
+    const size_t readable = readableNameLength();
+
+    // The super-journals first, then a sync of the folder, then the
+    // journals and a sync again: once a journal names one here, SQLite reads
+    // its list to decide whether the other files still need it, so no
+    // journal's rename may reach the medium before its list's.
+    std::vector<std::string> rewritten;
     for (const std::string& base : supers)
     {
+        if ((hostFolder + base).size() > readable)
+        {
+            leaveUndecided(base, "its name here is longer than SQLite reads");
+            continue;
+        }
         const std::u16string path = folder + u"\\" + plat::ansiToWide(base);
-        if (plat::fileExists(path) && !plat::isDirectory(path) && !repointSuperJournal(folder, path, hostFolder))
-            failed.push_back(base);
+        if (!plat::fileExists(path))
+            continue; // the commit was made
+        const RepointT done = plat::isDirectory(path) ? RepointT::FAILED : repointSuperJournal(folder, path, hostFolder);
+        if (done == RepointT::FAILED)
+            leaveUndecided(base, "its list cannot be pointed here");
+        else if (done == RepointT::REWRITTEN)
+            rewritten.push_back(base);
     }
-    for (const MisnamedT& found : misnamed)
+    if (!rewritten.empty() && plat::syncDirectory(folder) != plat::Rc::Ok)
+        for (const std::string& base : rewritten)
+            leaveUndecided(base, "the folder cannot be synced");
+
+    std::vector<std::string> repointed;
+    for (const NamingT& found : naming)
     {
-        // Left as it was: SQLite decides as it would have.
-        if (std::find(failed.begin(), failed.end(), found.base) != failed.end())
+        if (std::find(undecided.begin(), undecided.end(), found.base) != undecided.end())
             continue;
         const std::string name = hostFolder + found.base;
+        if (found.record.name == name && found.record.sumReadHere)
+            continue;
         std::string tail = name;
         appendBigEndian32(tail, static_cast<uint32_t>(name.size()));
-        appendBigEndian32(tail, journalNameSum(name, found.record.signedBytes));
+        appendBigEndian32(tail, journalNameSum(name, HOST_SIGNED_CHAR));
         tail.append(reinterpret_cast<const char*>(JOURNAL_MAGIC), sizeof JOURNAL_MAGIC);
         const bool ok = replaceJournalFile(folder, found.journal, found.record.nameOffset, tail);
         devDbgLogPrintf("FS", "ISHotJournalsC", "Journal %s pointed at %s (it named %s): %s",
                         plat::wideToAnsi(found.journal).c_str(), name.c_str(), found.record.name.c_str(),
                         ok ? "done" : "failed");
+        if (ok)
+            repointed.push_back(found.base);
+        else
+            leaveUndecided(found.base, "a journal cannot be pointed here");
     }
-    dropJournalsNamingElsewhere(folder, journals, hostFolder, superPrefix);
+    if (!repointed.empty() && plat::syncDirectory(folder) != plat::Rc::Ok)
+        for (const std::string& base : repointed)
+            leaveUndecided(base, "the folder cannot be synced");
+
+    // The journals of an undecided commit stay as they are (their files are
+    // refused); every other journal must name a super-journal of this folder.
+    std::vector<std::u16string> decided;
+    for (size_t i = 0; i < journals.size(); ++i)
+    {
+        const auto held = std::find_if(naming.begin(), naming.end(), [&](const NamingT& found) {
+            return found.jobFile == jobFiles[i] &&
+                   std::find(undecided.begin(), undecided.end(), found.base) != undecided.end();
+        });
+        if (held == naming.end())
+            decided.push_back(journals[i]);
+        else if (refused != nullptr)
+            refused->push_back(jobFiles[i]);
+    }
+    dropJournalsNamingElsewhere(folder, decided, hostFolder, superPrefix);
     return jobFiles;
 }
 

@@ -15,16 +15,24 @@
 // none: made), and nothing outside the root is read or removed.
 //
 // Each file is rewritten beside itself and renamed over the old one, the
-// super-journals before the journals: a kill in between leaves either name,
-// and the next start finishes the work with the same outcome.
+// super-journals before the journals, the folder synced after each: a kill
+// or a power cut in between leaves either name of each file, and the next
+// start finishes the work with the same outcome (every super-journal a
+// journal names is checked, the ones already pointed here too). The name is
+// summed as this host's SQLite reads it, whichever host wrote the journal.
+// A commit that cannot be pointed here (a name longer than SQLite reads, a
+// file that cannot be rewritten) is not left to SQLite: its files are
+// refused, left as they are for a start that can.
 class ISHotJournalsC
 {
 public:
     // folder: the job folder (instrument path); mainFile: SQLite's host path
     // of the main database in it (empty: the main database is in memory and
     // nothing is pointed anywhere). Answers the names of the job files found
-    // with a journal beside them.
-    static std::vector<std::u16string> repoint(const std::u16string& folder, const std::string& mainFile);
+    // with a journal beside them; `refused` (when given) gets those of them
+    // that must not be opened, as their commit could not be decided here.
+    static std::vector<std::u16string> repoint(const std::u16string& folder, const std::string& mainFile,
+                                               std::vector<std::u16string>* refused = nullptr);
     // Whether a journal (instrument path) names a super-journal of this base
     // name at its end, as SQLite reads it; one that is there but cannot be
     // read is taken to name it.

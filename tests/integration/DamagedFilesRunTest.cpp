@@ -6,6 +6,10 @@
 // - The current job's second file (its points) is cut short, has its header
 //   overwritten or garbage in its pages: the same box names the job, the
 //   file stays as it was, and nothing is recorded into the job.
+// - A crash inside a commit across the current job's two files, the root
+//   moved, and the commit cannot be pointed at the new root: the same box
+//   names the job, its files and journals stay as they were, and the
+//   survey records into the default job.
 // - The settings files are damaged: the start-up says the settings are back
 //   to their defaults (golden frame), the damaged files are kept beside the
 //   new ones as "<file>.damaged", and stderr names them.
@@ -17,6 +21,8 @@
 //   frame ever came before).
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +56,7 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    void layOutUndecidedCommit(const std::string& job, std::vector<fs::path>& kept);
 };
 
 TEST_F(DamagedFilesRun, ADamagedCurrentJobIsNamedKeptAndRecordingGoesToAnotherJob)
@@ -147,6 +154,82 @@ TEST_F(DamagedPointsRun, APointsFileWithItsHeaderOverwrittenNamesTheJobAndNothin
 TEST_F(DamagedPointsRun, APointsFileWithGarbageInsideNamesTheJobAndNothingIsRecordedIntoIt)
 {
     expectNamedKeptAndNotRecordedInto(PointsDamageT::GarbageInside);
+}
+
+// A root moved after a crash inside a commit across the job's two files,
+// the commit's super-journal here read-only: it cannot be pointed at this
+// root, and SQLite would decide it by the old root's paths. The files,
+// their journals and the super-journal are laid out; `kept` gets them.
+void DamagedFilesRun::layOutUndecidedCommit(const std::string& job, std::vector<fs::path>& kept)
+{
+    jobTool({"writejob", root.root(), job, "P1", "1000.5", "2000.5", "10.25"});
+    const fs::path folder = fs::path(root.root()) / "Internal Memory" / "DB";
+    const std::string oldFolder = "/media/old-root/Internal Memory/DB/";
+    const std::string superName = ".jobs-commit-mj0A1B2C3D9E4";
+    // SQLite's rollback journal: its header (magic, no page records, the
+    // file's page count, sector and page size) padded to the sector, and
+    // the super-journal's name, length, byte sum and the magic again.
+    const std::string magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    const auto bigEndian = [](uint32_t value) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((value >> shift) & 0xff);
+        return out;
+    };
+    kept = {folder / superName};
+    std::string lower = job;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string listed;
+    for (const std::string& file : {"job-" + lower + "-01.db", "job-" + lower + "-02.db"})
+    {
+        const fs::path path = folder / file;
+        ASSERT_TRUE(fs::exists(path)) << path;
+        ASSERT_EQ(starterframes::sqlite(path.string(), "PRAGMA page_size;"), "4096\n");
+        const uint32_t pageSize = 4096;
+        std::string journal = magic + bigEndian(0) + bigEndian(0) +
+                              bigEndian(static_cast<uint32_t>(fs::file_size(path) / pageSize)) + bigEndian(512) +
+                              bigEndian(pageSize);
+        journal.resize(512, '\0');
+        const std::string name = oldFolder + superName; // ASCII: one sum on every host
+        uint32_t sum = 0;
+        for (const char c : name)
+            sum += static_cast<unsigned char>(c);
+        journal += bigEndian(0) + name + bigEndian(static_cast<uint32_t>(name.size())) + bigEndian(sum) + magic;
+        std::ofstream(path.string() + "-journal", std::ios::binary) << journal;
+        listed += oldFolder + file + "-journal" + std::string(1, '\0');
+        kept.insert(kept.end(), {path, path.string() + "-journal"});
+    }
+    std::ofstream(folder / superName, std::ios::binary) << listed;
+    fs::permissions(folder / superName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+// The current job's commit cannot be decided at the start: the box names
+// the job, its files, their journals and the super-journal stay as they
+// are, byte for byte, and the survey's ALL records into another job.
+TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAndJournals)
+{
+    std::vector<fs::path> kept;
+    layOutUndecidedCommit("SURVEY", kept);
+    if (HasFatalFailure())
+        return;
+    std::vector<std::string> before;
+    for (const fs::path& path : kept)
+        before.push_back(bytes(path));
+    setPoolDefaults({{913, "\"SURVEY\""}}, {});
+    writeScene(surveyrun::SCENE);
+
+    std::string script = "waitdialog " + std::to_string(BOX) + "\n" + shot("job-box.png") + "key f1\n";
+    script += toPanel() + key("f4", SURVEY) + key("f1", SURVEY);
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
+    run(script);
+
+    expectGolden("job-box.png", "w144_damaged_points_job_box");
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(bytes(kept[i]), before[i]) << kept[i] << " is kept as it was";
+    const std::string db = jobFileWith(10);
+    ASSERT_FALSE(db.empty()) << "nothing recorded";
+    EXPECT_EQ(fs::path(db).filename(), "job-default-01.db");
 }
 
 TEST_F(DamagedFilesRun, DamagedSettingsFilesAreKeptAsideAndTheResetIsTold)

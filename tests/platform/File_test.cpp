@@ -539,6 +539,29 @@ TEST_F(FileTest, Folders)
     EXPECT_EQ(removeDirectoryTree(u"\\Internal Memory\\A"), Rc::NotFound);
 }
 
+// A folder is synced where a folder of the tree is named; anything else is
+// refused with the reason, a link out of the root included.
+TEST_F(FileTest, AFolderIsSyncedOnlyWhereTheTreeHasAFolder)
+{
+    put("Internal Memory/Data/file", "f");
+    fs::create_symlink(m_root.outside(), m_root.host("Internal Memory/out"));
+    const struct
+    {
+        const char16_t* path;
+        Rc rc;
+    } cases[] = {
+        {u"\\Internal Memory\\Data", Rc::Ok},
+        {u"\\internal memory\\DATA", Rc::Ok},
+        {u"\\", Rc::Ok},
+        {u"\\Internal Memory\\Data\\file", Rc::NotDirectory},
+        {u"\\Internal Memory\\None", Rc::NotFound},
+        {u"\\Internal Memory\\out", Rc::OutsideRoot},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(syncDirectory(c.path), c.rc) << rcName(c.rc);
+    }
+}
+
 // A folder that is there already is taken as it stands, whatever lies on
 // the way: only a real folder, or a link inside the root to one, is a
 // folder; a file, a link to a file, a dangling link or a link out of the

@@ -19,6 +19,9 @@
 #include <iterator>
 #include <random>
 #include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "support/KillingVfs.h"
 #include "app/storage/FSItemIteratorC.h"
@@ -274,7 +277,91 @@ enum class RootAfterKillT
     // Renamed, and a start killed in its repair of the journals: the
     // super-journal pointed here, all journals but one as they were.
     RENAMED_REPAIR_CUT,
+    // Renamed, and a power cut after the start's repair kept the journals'
+    // renames and lost the super-journal's: its list names the old root.
+    RENAMED_LIST_RENAME_LOST,
+    // The reverse: the super-journal's list pointed here, the journals not.
+    RENAMED_JOURNAL_RENAMES_LOST,
+    // Renamed, the journals written on a host whose `char` has the other
+    // signedness, under a folder name that is not ASCII.
+    RENAMED_FROM_OTHER_SIGNEDNESS,
+    // Renamed to a path so long that the super-journal's name there is
+    // longer than SQLite reads (the job files and the main database still
+    // open): the commit's files are refused, then the root is renamed to a
+    // short path and started again.
+    RENAMED_TOO_LONG,
+    // Renamed, the super-journal read-only (its list cannot be rewritten):
+    // the commit's files are refused, then it is made writable again.
+    RENAMED_LIST_READ_ONLY,
 };
+
+constexpr uint8_t JOURNAL_MAGIC[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+std::string readWhole(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t bigEndianAt(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The super-journal a journal names at its end, as SQLite's rollback
+// journal format lays it out (the name, its length and byte sum, the
+// magic); "" when it names none. `nameAt` gets where the name begins.
+std::string superJournalNamed(const std::string& journal, size_t* nameAt = nullptr)
+{
+    if (journal.size() < 20 || journal.compare(journal.size() - 8, 8, reinterpret_cast<const char*>(JOURNAL_MAGIC),
+                                               8) != 0)
+        return "";
+    const uint32_t length = bigEndianAt(journal, journal.size() - 16);
+    if (length == 0 || length + 20 > journal.size())
+        return "";
+    const size_t at = journal.size() - 16 - length;
+    if (nameAt != nullptr)
+        *nameAt = at;
+    return journal.substr(at, length);
+}
+
+// The files of the job folder whose names begin so, with their contents.
+std::vector<std::pair<std::filesystem::path, std::string>> folderFiles(const std::filesystem::path& folder,
+                                                                      const std::string& prefix)
+{
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            files.emplace_back(entry.path(), readWhole(entry.path()));
+    return files;
+}
+
+void putBack(const std::vector<std::pair<std::filesystem::path, std::string>>& files)
+{
+    for (const auto& [path, content] : files)
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// The root moved under `parent` so that its job folder's host path (with
+// its final slash) is `length` bytes long.
+std::filesystem::path rootOfJobFolderLength(const std::filesystem::path& parent, size_t length)
+{
+    const std::string below = "/Internal Memory/DB/";
+    std::string root = parent.string() + "/long";
+    const size_t want = length - below.size();
+    while (root.size() < want)
+    {
+        const size_t room = want - root.size() - 1;
+        size_t part = std::min<size_t>(200, room);
+        if (room - part == 1)
+            --part; // the next part needs its slash and a letter
+        root += "/" + std::string(part, 'l');
+    }
+    return root;
+}
 
 // The root a kill round ends in: where the kill left it, or moved there.
 void moveRootAfterKill(RootAfterKillT move, int round)
@@ -284,8 +371,14 @@ void moveRootAfterKill(RootAfterKillT move, int round)
         return;
     const fs::path from = plat::instrumentRoot();
     // A folder name as a desktop user gives one: not only ASCII (the
-    // journals sum the bytes of the names they hold).
-    const fs::path to = from.parent_path() / ("moved-\xc3\xbc" + std::to_string(round));
+    // journals sum the bytes of the names they hold). Past SQLite's path
+    // limit for the super-journal's name alone: 512 bytes, with the main
+    // database's name of 12 and its suffix of 12.
+    const fs::path to = move == RootAfterKillT::RENAMED_TOO_LONG
+                            ? rootOfJobFolderLength(from.parent_path() / std::to_string(round), 489)
+                            : from.parent_path() / ("moved-\xc3\xbc" + std::to_string(round));
+    if (move == RootAfterKillT::RENAMED_TOO_LONG)
+        fs::create_directories(to.parent_path());
     if (move == RootAfterKillT::COPIED)
     {
         fs::copy(from, to, fs::copy_options::recursive);
@@ -297,6 +390,46 @@ void moveRootAfterKill(RootAfterKillT move, int round)
         fs::rename(from, to);
     }
     ASSERT_EQ(plat::setInstrumentRoot(to.string()), plat::Rc::Ok);
+    const fs::path folder = to / "Internal Memory" / "DB";
+    const std::string mainFile = folder.string() + "/" + plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME);
+    const std::string superPrefix = plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME) + "-mj";
+    if (move == RootAfterKillT::RENAMED_LIST_RENAME_LOST || move == RootAfterKillT::RENAMED_JOURNAL_RENAMES_LOST)
+    {
+        // The repair made whole, then the renames of one kind undone.
+        const auto lost = folderFiles(folder, move == RootAfterKillT::RENAMED_LIST_RENAME_LOST ? superPrefix : "job-");
+        ISHotJournalsC::repoint(DB_FOLDER, mainFile);
+        putBack(lost);
+        return;
+    }
+    if (move == RootAfterKillT::RENAMED_FROM_OTHER_SIGNEDNESS)
+    {
+        for (auto& [path, content] : folderFiles(folder, "job-"))
+        {
+            size_t at = 0;
+            const std::string named = superJournalNamed(content, &at);
+            if (named.empty())
+                continue;
+            const std::string name =
+                "/media/Vermessung-\xc3\x84/Internal Memory/DB/" + named.substr(named.find_last_of('/') + 1);
+            uint32_t sum = 0;
+            for (const char c : name)
+                sum += std::is_signed_v<char> ? static_cast<uint32_t>(static_cast<unsigned char>(c))
+                                              : static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+            std::string record = name;
+            for (const uint32_t value : {static_cast<uint32_t>(name.size()), sum})
+                for (int shift = 24; shift >= 0; shift -= 8)
+                    record += static_cast<char>((value >> shift) & 0xff);
+            record.append(reinterpret_cast<const char*>(JOURNAL_MAGIC), sizeof JOURNAL_MAGIC);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << content.substr(0, at) << record;
+        }
+        return;
+    }
+    if (move == RootAfterKillT::RENAMED_LIST_READ_ONLY)
+    {
+        for (const auto& [path, content] : folderFiles(folder, superPrefix))
+            fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        return;
+    }
     if (move != RootAfterKillT::RENAMED_REPAIR_CUT)
         return;
     std::vector<std::pair<fs::path, std::string>> journals;
@@ -306,8 +439,6 @@ void moveRootAfterKill(RootAfterKillT move, int round)
             std::ifstream in(entry.path(), std::ios::binary);
             journals.emplace_back(entry.path(), std::string(std::istreambuf_iterator<char>(in), {}));
         }
-    const std::string mainFile = (to / "Internal Memory" / "DB").string() + "/" +
-                                 plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME);
     ISHotJournalsC::repoint(DB_FOLDER, mainFile);
     for (size_t i = journals.size() > 1 ? 1 : 0; i < journals.size(); ++i)
         std::ofstream(journals[i].first, std::ios::binary | std::ios::trunc) << journals[i].second;
@@ -326,6 +457,71 @@ std::string jobFileOf(const std::string& job, const char* suffix)
     return file;
 }
 
+// The start in a root where the commit cannot be decided: each file whose
+// journal names the commit's super-journal is refused by name and left as
+// it is, byte for byte, with its journal (unless the commit was made: then
+// only a name too long for SQLite leaves it undecided). The root is then made
+// one where it can be decided: renamed to a short path, or the super-journal
+// made writable again.
+void startWithTheCommitUndecided(const std::string& job, RootAfterKillT move, const std::filesystem::path& parent,
+                                 int round, bool& sawRefused)
+{
+    namespace fs = std::filesystem;
+    const bool superThere =
+        !folderFiles(jobFolderHost(""), plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME) + "-mj").empty();
+    struct FileT
+    {
+        int contentType;
+        std::string file;
+        std::string content;
+        std::string journal;
+        bool refused;
+    };
+    std::vector<FileT> files;
+    for (const auto& [contentType, suffix] :
+         {std::pair{FS_CONTENT_MEASUREMENT, "-01.db"}, std::pair{FS_CONTENT_FIXPOINT, "-02.db"}})
+    {
+        FileT f{contentType, jobFolderHost(jobFileOf(job, suffix)), "", "", false};
+        f.content = readWhole(f.file);
+        f.journal = readWhole(f.file + "-journal");
+        f.refused = fs::exists(f.file + "-journal") && !superJournalNamed(f.journal).empty() &&
+                    (move == RootAfterKillT::RENAMED_TOO_LONG || superThere);
+        files.push_back(f);
+    }
+    // Refused at every start while the cause lasts.
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE("start " + std::to_string(start));
+        FSStorageC* storage = FSStorageC::getInstance();
+        ASSERT_FALSE(storage->isOpenFailed());
+        // A commit across the files can be made here: the main database is a file.
+        EXPECT_NE(storage->getConnection().mainFileName().find('/'), std::string::npos);
+        for (const FileT& f : files)
+            EXPECT_EQ(storage->getDatabase().isJobFileRejected(job, f.contentType), f.refused) << f.file;
+        FSStorageC::destroyInstance();
+        for (const FileT& f : files)
+        {
+            if (!f.refused)
+                continue;
+            sawRefused = true;
+            EXPECT_EQ(readWhole(f.file), f.content) << f.file;
+            EXPECT_EQ(readWhole(f.file + "-journal"), f.journal) << f.file;
+        }
+    }
+    if (move == RootAfterKillT::RENAMED_TOO_LONG)
+    {
+        const fs::path to = parent / ("short-" + std::to_string(round));
+        fs::rename(plat::instrumentRoot(), to);
+        ASSERT_EQ(plat::setInstrumentRoot(to.string()), plat::Rc::Ok);
+    }
+    else
+    {
+        for (const auto& entry :
+             folderFiles(jobFolderHost(""), plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME) + "-mj"))
+            fs::permissions(entry.first, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
 // Kills a commit across the two files of a job after each of its file
 // steps in turn (a job of its own each, with an action committed before),
 // starts the root again where `move` puts it: the action's three records
@@ -336,6 +532,9 @@ void killEveryCommitStep(RootAfterKillT move, bool walPoints)
 {
     bool sawNone = false;
     bool sawAll = false;
+    bool sawRefused = false;
+    const bool undecided = move == RootAfterKillT::RENAMED_TOO_LONG || move == RootAfterKillT::RENAMED_LIST_READ_ONLY;
+    const std::filesystem::path parent = std::filesystem::path(plat::instrumentRoot()).parent_path();
     int steps = 1;
     for (; steps <= 40; ++steps)
     {
@@ -359,6 +558,10 @@ void killEveryCommitStep(RootAfterKillT move, bool walPoints)
         ASSERT_TRUE(ranToItsEnd || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
             << "child status " << status;
         moveRootAfterKill(move, steps);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        if (undecided)
+            startWithTheCommitUndecided(job, move, parent, steps, sawRefused);
         if (::testing::Test::HasFatalFailure())
             return;
 
@@ -386,6 +589,7 @@ void killEveryCommitStep(RootAfterKillT move, bool walPoints)
     }
     EXPECT_LE(steps, 40) << "the commit never ran to its end";
     EXPECT_TRUE(sawNone && sawAll) << "kills before and after the commit's point";
+    EXPECT_TRUE(!undecided || sawRefused) << "no kill left a commit to refuse";
     // Every super-journal was resolved at the restarts: nothing beside the
     // job files (and the journals a kill before the commit's syncs leaves,
     // which hold nothing to roll back) but the main database.
@@ -418,6 +622,39 @@ TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesThenACopiedRootKeepsTheActio
 TEST_F(KillTest, AStartKilledInItsRepairOfAMovedRootsJournalsDecidesTheSameOnTheNextStart)
 {
     killEveryCommitStep(RootAfterKillT::RENAMED_REPAIR_CUT, false);
+}
+
+// A power cut inside the start's repair of a moved root's journals keeps
+// some of its renames and loses others (they reach the medium in no set
+// order without a sync of the folder): every mix is finished by the next
+// start with the same outcome.
+TEST_F(KillTest, ARepairWhoseSuperJournalRenameWasLostKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::RENAMED_LIST_RENAME_LOST, false);
+}
+
+TEST_F(KillTest, ARepairWhoseJournalRenamesWereLostKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::RENAMED_JOURNAL_RENAMES_LOST, false);
+}
+
+// The name pointed here is summed as this host's SQLite reads it, whatever
+// the host that wrote the journal summed.
+TEST_F(KillTest, ARepairOfJournalsFromAHostOfTheOtherCharSignednessKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::RENAMED_FROM_OTHER_SIGNEDNESS, false);
+}
+
+// Where the commit cannot be pointed at this root, its files are refused
+// by name and kept as they are, to be decided where it can.
+TEST_F(KillTest, ARepairPastSQLitesPathLimitRefusesTheCommitsFilesUntilTheRootIsShorter)
+{
+    killEveryCommitStep(RootAfterKillT::RENAMED_TOO_LONG, false);
+}
+
+TEST_F(KillTest, ARepairThatCannotRewriteTheSuperJournalRefusesTheCommitsFilesUntilItCan)
+{
+    killEveryCommitStep(RootAfterKillT::RENAMED_LIST_READ_ONLY, false);
 }
 
 // A file in WAL mode would commit on its own: the attach switches it to the
