@@ -27,6 +27,7 @@
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/UiServices.h"
 #include "app/framework/UserCmdC.h"
+#include "app/framework/UserDlgCmdC.h"
 #include "app/menus/FncDlgC.h"
 #include "app/programs/SetupServicesC.h"
 #include "app/menus/InitDlgC.h"
@@ -34,6 +35,8 @@
 #include "app/programs/traverse/traverse/TraCalcResultT.h"
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
 #include "app/programs/traverse/traverse/TraDataT.h"
+#include "app/programs/traverse/traverse/TraObservationSetC.h"
+#include "app/programs/traverse/traverse/TraStationObservationsC.h"
 #include "app/programs/traverse/traverse/TraConfigDlgC.h"
 #include "app/programs/traverse/traverse/TraDefinePointDlgC.h"
 #include "app/programs/traverse/traverse/TraMeasureDlgC.h"
@@ -1589,8 +1592,8 @@ TEST_F(TraverseMeasuringTest, OpenAndUnorientedTraversesKeepTheirMethod)
 
 // The adjustment run is one transaction: the result record the store key
 // left due, the reference points and the adjusted points. A point refused
-// by the medium leaves none of them: the traverse stays open, to be
-// finished again.
+// by the medium leaves none of them: the memory box, the traverse open and
+// the result shown again; stored again, the run goes through once.
 TEST_F(TraverseMeasuringTest, AnAdjustmentRunRefusedPartWayLeavesTheTraverseOpen)
 {
     storeLinkTraverse();
@@ -1612,11 +1615,25 @@ TEST_F(TraverseMeasuringTest, AnAdjustmentRunRefusedPartWayLeavesTheTraverseOpen
         boxesOf([&] { deliver(new TimerEvtC(topAs<TraProcAdjustmentDlgC>().getTimer().getId())); });
     allowWrites();
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), 6700), boxes.end());
-    EXPECT_EQ(traverse(), nullptr);
+    EXPECT_EQ(traverse(), &program) << "not ended as adjusted";
+    EXPECT_EQ(topId(), TraResultDlgC::DIALOG_ID) << "back where the store was asked for";
     EXPECT_FALSE(traFindRecord(FS_ITEM_TRAVERSE_RESULT, true).isValid());
     EXPECT_EQ(fixedPointsOf().size(), fixedBefore);
     EXPECT_TRUE(hasOpenTraverse());
     EXPECT_FALSE(inTransaction());
+
+    EXPECT_EQ(softkeyShowing(TraResultDlgC::KEY_STORE), std::vector<int>{17365});
+    deliver(new TimerEvtC(topAs<TraProcAdjustmentDlgC>().getTimer().getId()));
+    EXPECT_EQ(traverse(), nullptr);
+    EXPECT_FALSE(hasOpenTraverse());
+    int results = 0;
+    for (const recording::RecordingRowT& row : rows())
+        results += row.type == FS_ITEM_TRAVERSE_RESULT ? 1 : 0;
+    EXPECT_EQ(results, 1);
+    const std::vector<FSFixedPointC> fixed = fixedPointsOf();
+    EXPECT_EQ(std::count_if(fixed.begin(), fixed.end(),
+                            [](const FSFixedPointC& point) { return std::string(point.getPointId()) == "CB"; }),
+              1);
 }
 
 // The EDM settings opened from the backsight leave the reflector heights
@@ -1725,3 +1742,266 @@ TEST_F(TraverseMeasuringTest, TheFirstBacksightsCodeGoesFirstOrIsLinkedAfter)
     }
 }
 
+
+namespace
+{
+// The traverse's actions that delete records, each refused by the medium
+// part-way: the memory box, the screen where it was, the sets and the job
+// as they were; once the medium takes it, the same action goes through
+// and measuring again stores no second measurement beside the first.
+enum class TraDeleteSiteT
+{
+    REDO_STATION,
+    BACK_FROM_RESULT,
+    NEW_TRAVERSE,
+    RESTART_SETS,
+    UNDO_LAST,
+    QUIT,
+    FIRST_BACKSIGHT_DEFINED,
+};
+
+struct TraDeleteCaseT
+{
+    const char* name;
+    TraDeleteSiteT site;
+    // Boxes and dialogs shown by the refused action (the screen then stays
+    // where it was), and what the action shows once it goes through.
+    std::vector<int> refusedShown;
+    std::vector<int> doneShown;
+};
+
+class TraverseRefusedDeleteTest : public TraverseMeasuringTest, public ::testing::WithParamInterface<TraDeleteCaseT>
+{
+protected:
+    // What the sets hold: the current set, and per set its slot, its
+    // complete mark and the four measurements' keys.
+    static std::vector<long> heldBy(const TraverseApplC& program)
+    {
+        std::vector<long> held;
+        const TraStationObservationsC* observations = program.getObservations();
+        if (observations == nullptr)
+            return held;
+        held.push_back(observations->getCurrentSetNumber());
+        for (int i = 0; i < observations->getSetCount(); ++i)
+        {
+            const TraObservationSetC* set = observations->getSet(i);
+            held.push_back(set->getCurrentSlot());
+            held.push_back(set->isComplete() ? 1 : 0);
+            for (std::int32_t slot = 0; slot < TraObservationSetC::SLOTS; ++slot)
+                held.push_back(set->getTarget(slot).getRef().key);
+        }
+        return held;
+    }
+    static int measurementsHeld(const TraverseApplC& program)
+    {
+        int n = 0;
+        const TraStationObservationsC* observations = program.getObservations();
+        for (int i = 0; observations != nullptr && i < observations->getSetCount(); ++i)
+            for (std::int32_t slot = 0; slot < TraObservationSetC::SLOTS; ++slot)
+                n += observations->getSet(i)->getTarget(slot).exists() ? 1 : 0;
+        return n;
+    }
+    // The operator measures a target: the observations take it.
+    static FSRecordRefT measured(TraverseApplC& program, double hz)
+    {
+        const FSRecordRefT ref = measure(hz, 100.0);
+        EXPECT_EQ(program.getObservations()->record(), 1);
+        return ref;
+    }
+    // The backsight face I and the foresight face I measured.
+    void twoTargets(TraverseApplC& program)
+    {
+        m_first = measured(program, 0.5);
+        m_second = measured(program, 2.0);
+    }
+    // Deletes of the measurement refused.
+    void refuseDeleteOf(const FSRecordRefT& ref)
+    {
+        int row = -1;
+        for (const recording::RecordingRowT& stored : rows())
+            if (refOf(stored).key == ref.key)
+                row = stored.row;
+        ASSERT_GE(row, 0);
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_recid = " + std::to_string(row), true));
+    }
+    FSRecordRefT m_first = FSRecordRefT::empty();
+    FSRecordRefT m_second = FSRecordRefT::empty();
+};
+} // namespace
+
+TEST_P(TraverseRefusedDeleteTest, ARefusedDeleteSaysSoAndKeepsTheSetsThenGoesThroughOnce)
+{
+    const TraDeleteCaseT& c = GetParam();
+    TraverseApplC& program = startMeasuring();
+    // The action; the memory box, when due, closed with ESC.
+    std::function<std::vector<int>(bool)> act;
+    switch (c.site)
+    {
+    case TraDeleteSiteT::REDO_STATION:
+    {
+        // The station stored, its orientation after its measurements: the
+        // orientation's delete, the last of the action, is refused.
+        storeStation("S1", 1000.0, 2000.0);
+        storeStation("S2", 1050.0, 2000.0);
+        twoTargets(program);
+        FSOrientationResultC orientation;
+        orientation.setJobName("SITE");
+        orientation.setAppId(89);
+        orientation.setAzimuth(0.5);
+        ASSERT_TRUE(orientation.store());
+        openStep(program, 20);
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_itemtype = " + std::to_string(FS_ITEM_ORIENTATION_RESULT), true));
+        act = [&](bool refused) {
+            return keysShowing({KEY_ESC}, refused ? std::vector<std::int32_t>{KEY_SOFT3, KEY_ESC}
+                                                  : std::vector<std::int32_t>{KEY_SOFT3});
+        };
+        break;
+    }
+    case TraDeleteSiteT::BACK_FROM_RESULT:
+    {
+        // The station complete on its foresight face I: back from the
+        // result deletes the newest station record, then that measurement
+        // (refused).
+        storeLinkTraverse();
+        storeTolerances(false);
+        twoTargets(program);
+        program.getObservations()->getCurrentSetObject()->setCurrentSlot(TRA_SLOT_FS_I);
+        openStep(program, 22);
+        ASSERT_EQ(topId(), TraResultDlgC::DIALOG_ID);
+        refuseDeleteOf(m_second);
+        act = [&](bool refused) {
+            return keysShowing({KEY_ESC}, refused ? std::vector<std::int32_t>{KEY_ESC} : std::vector<std::int32_t>{});
+        };
+        break;
+    }
+    case TraDeleteSiteT::NEW_TRAVERSE:
+    {
+        // An open traverse, a new one confirmed: its records go together,
+        // the last station's delete refused; the reminder asks again and is
+        // put off.
+        storeStation("S1", 1000.0, 2000.0);
+        storeStation("S2", 1050.0, 2000.0);
+        ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                                             "OLD.fs_itemtype = " + std::to_string(FS_ITEM_TRAVERSE_STATION) +
+                                                 " AND OLD.fs_recid = (SELECT MAX(fs_recid) FROM {rows} WHERE "
+                                                 "fs_itemtype = " +
+                                                 std::to_string(FS_ITEM_TRAVERSE_STATION) + ")",
+                                             true));
+        act = [&](bool refused) {
+            std::vector<int> boxes;
+            if (refused)
+                EXPECT_EQ(remind(false, {KEY_SOFT4, KEY_SOFT1, KEY_ESC, KEY_SOFT3}, boxes),
+                          TraverseApplC::DECISION_LATER)
+                    << "no new traverse over the old one";
+            else
+                EXPECT_EQ(remind(false, {KEY_SOFT4, KEY_SOFT1}, boxes), TraverseApplC::DECISION_NEW);
+            return boxes;
+        };
+        break;
+    }
+    case TraDeleteSiteT::RESTART_SETS:
+        twoTargets(program);
+        program.getObservations()->setWithForesight(false);
+        openStep(program, 19);
+        // The first delete goes through, the second is refused.
+        refuseDeleteOf(m_second);
+        act = [&](bool refused) { return keysShowing({KEY_0 + 2}, refused ? std::vector<std::int32_t>{KEY_ESC} : std::vector<std::int32_t>{}); };
+        break;
+    case TraDeleteSiteT::UNDO_LAST:
+        twoTargets(program);
+        openStep(program, 19);
+        refuseDeleteOf(m_second);
+        act = [&](bool refused) { return keysShowing({KEY_0 + 1}, refused ? std::vector<std::int32_t>{KEY_ESC} : std::vector<std::int32_t>{}); };
+        break;
+    case TraDeleteSiteT::QUIT:
+        twoTargets(program);
+        openStep(program, 19);
+        refuseDeleteOf(m_second);
+        act = [&](bool refused) {
+            return keysShowing({KEY_0 + 3}, refused ? std::vector<std::int32_t>{KEY_SOFT3, KEY_ESC}
+                                                    : std::vector<std::int32_t>{KEY_SOFT3});
+        };
+        break;
+    case TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED:
+        // The backsight of the first station defined again after a first
+        // try: that try's measurements go before the first set starts.
+        twoTargets(program);
+        openStep(program, 4);
+        refuseDeleteOf(m_second);
+        act = [&](bool refused) {
+            const std::size_t before = m_factory.shown.size();
+            if (refused)
+                pushKey(KEY_ESC);
+            auto* answer = new UserDlgCmdC(0, TraDefinePointDlgC::ANSWER_DONE);
+            answer->setTarget(program.getCurrentDialog());
+            CommandC* command = answer;
+            program.filterCommand(command);
+            delete command;
+            draw();
+            EXPECT_TRUE(drainPending().empty()) << "box keys left over";
+            return std::vector<int>(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
+        };
+        break;
+    }
+    ASSERT_TRUE(act);
+    const std::vector<recording::RecordingRowT> jobBefore = rows();
+    const std::vector<long> heldBefore = heldBy(program);
+    const std::int32_t stateBefore = program.getState();
+    const int topBefore = topId();
+
+    EXPECT_EQ(act(true), c.refusedShown);
+    allowWrites();
+    ASSERT_EQ(traverse(), &program) << "the program goes on";
+    EXPECT_EQ(topId(), topBefore) << "the screen stays";
+    EXPECT_EQ(program.getState(), stateBefore);
+    EXPECT_EQ(rows(), jobBefore) << "the job as it was";
+    EXPECT_EQ(heldBy(program), heldBefore) << "the sets as they were";
+    EXPECT_FALSE(inTransaction());
+
+    // The medium takes it: the action goes through, once.
+    EXPECT_EQ(act(false), c.doneShown);
+    EXPECT_FALSE(inTransaction());
+    FSMeasurementC gone;
+    switch (c.site)
+    {
+    case TraDeleteSiteT::NEW_TRAVERSE:
+        EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 0);
+        return;
+    case TraDeleteSiteT::QUIT:
+        EXPECT_EQ(traverse(), nullptr);
+        EXPECT_EQ(count(FS_ITEM_MEASUREMENT), 0);
+        return;
+    case TraDeleteSiteT::REDO_STATION:
+        EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 1);
+        EXPECT_EQ(count(FS_ITEM_ORIENTATION_RESULT), 0);
+        break;
+    case TraDeleteSiteT::BACK_FROM_RESULT:
+        EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 2);
+        break;
+    case TraDeleteSiteT::RESTART_SETS:
+        EXPECT_TRUE(program.getObservations()->getWithForesight());
+        break;
+    default:
+        break;
+    }
+    EXPECT_FALSE(gone.load(m_second));
+    EXPECT_EQ(count(FS_ITEM_MEASUREMENT), measurementsHeld(program)) << "every measurement held by a set";
+    // Measuring again: the new measurement takes the place of the deleted
+    // one, none is left beside it.
+    measured(program, 2.5);
+    EXPECT_EQ(count(FS_ITEM_MEASUREMENT), measurementsHeld(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, TraverseRefusedDeleteTest,
+    ::testing::Values(
+        TraDeleteCaseT{"RedoStation", TraDeleteSiteT::REDO_STATION, {17180, 6700}, {17180, 17550}},
+        TraDeleteCaseT{"BackFromResult", TraDeleteSiteT::BACK_FROM_RESULT, {6700}, {17600}},
+        TraDeleteCaseT{"NewTraverse", TraDeleteSiteT::NEW_TRAVERSE, {17300, 17310, 6700, 17300}, {17300, 17310}},
+        TraDeleteCaseT{"RestartSets", TraDeleteSiteT::RESTART_SETS, {6700}, {17550}},
+        TraDeleteCaseT{"UndoLast", TraDeleteSiteT::UNDO_LAST, {6700}, {17600}},
+        TraDeleteCaseT{"Quit", TraDeleteSiteT::QUIT, {17170, 6700}, {17170}},
+        TraDeleteCaseT{"FirstBacksightDefined", TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED, {6700}, {17550}}),
+    [](const ::testing::TestParamInfo<TraDeleteCaseT>& info) { return std::string(info.param.name); });
