@@ -1836,6 +1836,11 @@ TEST_P(TraverseRefusedDeleteTest, ARefusedDeleteSaysSoAndKeepsTheSetsThenGoesThr
     TraverseApplC& program = startMeasuring();
     // The action; the memory box, when due, closed with ESC.
     std::function<std::vector<int>(bool)> act;
+    const auto boxKeys = [](bool refused, std::vector<std::int32_t> keys) {
+        if (refused)
+            keys.push_back(KEY_ESC);
+        return keys;
+    };
     switch (c.site)
     {
     case TraDeleteSiteT::REDO_STATION:
@@ -1852,11 +1857,9 @@ TEST_P(TraverseRefusedDeleteTest, ARefusedDeleteSaysSoAndKeepsTheSetsThenGoesThr
         ASSERT_TRUE(orientation.store());
         openStep(program, 20);
         ASSERT_NO_FATAL_FAILURE(
-            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_itemtype = " + std::to_string(FS_ITEM_ORIENTATION_RESULT), true));
-        act = [&](bool refused) {
-            return keysShowing({KEY_ESC}, refused ? std::vector<std::int32_t>{KEY_SOFT3, KEY_ESC}
-                                                  : std::vector<std::int32_t>{KEY_SOFT3});
-        };
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                         "OLD.fs_itemtype = " + std::to_string(FS_ITEM_ORIENTATION_RESULT), true));
+        act = [&](bool refused) { return keysShowing({KEY_ESC}, boxKeys(refused, {KEY_SOFT3})); };
         break;
     }
     case TraDeleteSiteT::BACK_FROM_RESULT:
@@ -1871,9 +1874,7 @@ TEST_P(TraverseRefusedDeleteTest, ARefusedDeleteSaysSoAndKeepsTheSetsThenGoesThr
         openStep(program, 22);
         ASSERT_EQ(topId(), TraResultDlgC::DIALOG_ID);
         refuseDeleteOf(m_second);
-        act = [&](bool refused) {
-            return keysShowing({KEY_ESC}, refused ? std::vector<std::int32_t>{KEY_ESC} : std::vector<std::int32_t>{});
-        };
+        act = [&](bool refused) { return keysShowing({KEY_ESC}, boxKeys(refused, {})); };
         break;
     }
     case TraDeleteSiteT::NEW_TRAVERSE:
@@ -1907,22 +1908,19 @@ TEST_P(TraverseRefusedDeleteTest, ARefusedDeleteSaysSoAndKeepsTheSetsThenGoesThr
         openStep(program, 19);
         // The first delete goes through, the second is refused.
         refuseDeleteOf(m_second);
-        act = [&](bool refused) { return keysShowing({KEY_0 + 2}, refused ? std::vector<std::int32_t>{KEY_ESC} : std::vector<std::int32_t>{}); };
+        act = [&](bool refused) { return keysShowing({KEY_0 + 2}, boxKeys(refused, {})); };
         break;
     case TraDeleteSiteT::UNDO_LAST:
         twoTargets(program);
         openStep(program, 19);
         refuseDeleteOf(m_second);
-        act = [&](bool refused) { return keysShowing({KEY_0 + 1}, refused ? std::vector<std::int32_t>{KEY_ESC} : std::vector<std::int32_t>{}); };
+        act = [&](bool refused) { return keysShowing({KEY_0 + 1}, boxKeys(refused, {})); };
         break;
     case TraDeleteSiteT::QUIT:
         twoTargets(program);
         openStep(program, 19);
         refuseDeleteOf(m_second);
-        act = [&](bool refused) {
-            return keysShowing({KEY_0 + 3}, refused ? std::vector<std::int32_t>{KEY_SOFT3, KEY_ESC}
-                                                    : std::vector<std::int32_t>{KEY_SOFT3});
-        };
+        act = [&](bool refused) { return keysShowing({KEY_0 + 3}, boxKeys(refused, {KEY_SOFT3})); };
         break;
     case TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED:
         // The backsight of the first station defined again after a first
@@ -2005,3 +2003,52 @@ INSTANTIATE_TEST_SUITE_P(
         TraDeleteCaseT{"Quit", TraDeleteSiteT::QUIT, {17170, 6700}, {17170}},
         TraDeleteCaseT{"FirstBacksightDefined", TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED, {6700}, {17550}}),
     [](const ::testing::TestParamInfo<TraDeleteCaseT>& info) { return std::string(info.param.name); });
+
+// A check point whose result the medium refuses: nothing of it stored, the
+// memory box, the dialog open with the point's id and the measured distance
+// (not cleared); recording again stores it under its id, once.
+TEST_F(TraverseMeasuringTest, ARefusedCheckPointKeepsItsIdAndDistanceForTheRetry)
+{
+    ASSERT_TRUE(recordStation(89, 0, false, nullptr));
+    FSOrientationResultC orientation;
+    orientation.setJobName("SITE");
+    orientation.setAppId(89);
+    orientation.setPointId("BS");
+    orientation.setAzimuth(0.5);
+    orientation.setResultValue(0.0);
+    ASSERT_TRUE(orientation.store());
+    storeTolerances(false);
+    TraverseApplC& program = startMeasuring();
+    program.getData().setPoint(TraDataT::POINT_CHECK,
+                               TraPointC(traText("K"), 1010.0, 2020.0, 101.0, 1.3, FixStringT(), 1));
+    openStep(program, 15);
+    auto& check = topAs<TraMeasPointDlgC>();
+    ASSERT_EQ(msgbox::narrow(check.getPointId()), "K");
+    const std::vector<recording::RecordingRowT> before = rows();
+    const std::size_t fixedBefore = fixedPointsOf().size();
+    const int clears = m_tmc.clears;
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                                         "NEW.fs_itemtype = " + std::to_string(FS_ITEM_TRAVERSE_CHECK_POINT_RESULT)));
+    EXPECT_EQ(softkeyShowing(TraMeasPointDlgC::KEY_RECORD, {KEY_ESC}), std::vector<int>{6700});
+    allowWrites();
+    EXPECT_EQ(topId(), TraMeasPointDlgC::DIALOG_ID);
+    EXPECT_EQ(msgbox::narrow(check.getPointId()), "K");
+    EXPECT_EQ(m_tmc.clears, clears) << "the measured distance kept";
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(fixedPointsOf().size(), fixedBefore);
+    EXPECT_FALSE(inTransaction());
+
+    EXPECT_EQ(softkeyShowing(TraMeasPointDlgC::KEY_RECORD), std::vector<int>{TraCheckPointResultsDlgC::DIALOG_ID});
+    std::vector<std::string> ids;
+    int results = 0;
+    for (const recording::RecordingRowT& row : rows())
+    {
+        FSMeasurementC m;
+        if (row.type == FS_ITEM_MEASUREMENT && m.load(refOf(row)))
+            ids.push_back(m.getPointId());
+        results += row.type == FS_ITEM_TRAVERSE_CHECK_POINT_RESULT ? 1 : 0;
+    }
+    EXPECT_EQ(ids, std::vector<std::string>{"K"});
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(m_tmc.clears, clears + 1) << "cleared once recorded";
+}
