@@ -2052,3 +2052,68 @@ TEST_F(TraverseMeasuringTest, ARefusedCheckPointKeepsItsIdAndDistanceForTheRetry
     EXPECT_EQ(results, 1);
     EXPECT_EQ(m_tmc.clears, clears + 1) << "cleared once recorded";
 }
+
+// A set out of its tolerance, to be measured again whole: the set's four
+// measurements go together. A delete refused part-way shows the memory box
+// and the question again, the set and the job as they were; accepted then,
+// the set stands. Asked again with the medium taking it: all four go and
+// the set starts again.
+TEST_F(TraverseMeasuringTest, ASetWhoseRestartIsRefusedIsAskedAgainAndKeptWhole)
+{
+    ASSERT_EQ(devSetStatus(319, 0), 0);
+    ASSERT_EQ(devSetStatus(320, 1), 0);
+    ASSERT_EQ(devSetStatus(321, 1), 0);
+    ASSERT_EQ(devSetSysValue(1243, 4.8481e-05, false), 0);
+    const double off = 12.3 * PI / 180.0 / 3600.0;
+    for (const bool refused : {true, false})
+    {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        TraverseApplC& program = startMeasuring();
+        TraStationObservationsC& observations = *program.getObservations();
+        std::vector<FSRecordRefT> refs;
+        for (const double hz : {0.0, PI / 2.0, PI / 2.0 + PI})
+        {
+            refs.push_back(measure(hz, 100.0));
+            ASSERT_EQ(observations.record(), 1);
+        }
+        refs.push_back(measure(PI + off, 100.0));
+        int second = -1;
+        for (const recording::RecordingRowT& row : rows())
+            if (refOf(row).key == refs[1].key)
+                second = row.row;
+        const std::vector<recording::RecordingRowT> before = rows();
+        if (refused)
+            ASSERT_NO_FATAL_FAILURE(
+                refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_recid = " + std::to_string(second), true));
+        for (const std::int32_t key : refused ? std::vector<std::int32_t>{KEY_SOFT3, KEY_ESC, KEY_SOFT4}
+                                              : std::vector<std::int32_t>{KEY_SOFT3})
+            pushKey(key);
+        const std::size_t shownBefore = m_factory.shown.size();
+        const int recorded = observations.record();
+        EXPECT_TRUE(drainPending().empty()) << "box keys left over";
+        allowWrites();
+        const std::vector<int> shown(m_factory.shown.begin() + static_cast<long>(shownBefore), m_factory.shown.end());
+        const TraObservationSetC& set = *observations.getSet(0);
+        if (refused)
+        {
+            EXPECT_EQ(shown, (std::vector<int>{17280, 6700, 17280}));
+            EXPECT_EQ(recorded, 0) << "accepted: the station measured";
+            EXPECT_TRUE(set.isComplete());
+            EXPECT_EQ(rows(), before);
+            for (std::int32_t slot = 0; slot < TraObservationSetC::SLOTS; ++slot)
+                EXPECT_TRUE(set.getTarget(slot).exists()) << slot;
+        }
+        else
+        {
+            EXPECT_EQ(shown, std::vector<int>{17280});
+            EXPECT_EQ(recorded, 1) << "measured again";
+            EXPECT_FALSE(set.isComplete());
+            EXPECT_EQ(set.getCurrentSlot(), TRA_SLOT_BS_I);
+            FSMeasurementC gone;
+            for (const FSRecordRefT& ref : refs)
+                EXPECT_FALSE(gone.load(ref));
+        }
+        EXPECT_FALSE(inTransaction());
+        m_quill->endApplication();
+    }
+}
