@@ -891,6 +891,8 @@ bool TraverseApplC::completeStation()
     station.readInstrumentStation();
     TraStationResultT result;
     observations->computeMeans(&result);
+    // The foresight point is the program's once the station record holds.
+    TraPointC foresight = m_data.getPoint(TraDataT::POINT_FORESIGHT);
     if (traApplIsValue(result.foresightDistance))
     {
         double direction = INVALID_DOUBLE;
@@ -917,7 +919,6 @@ bool TraverseApplC::completeStation()
         }
         if (traApplIsValue(direction) && traApplIsValue(result.angle) && station.isValid())
         {
-            TraPointC& foresight = m_data.getPoint(TraDataT::POINT_FORESIGHT);
             polarPoint(&foresight, &station, direction - result.angle, result.foresightDistance, 0.0);
             foresight.setHeight(traApplIsValue(station.getHeight()) && traApplIsValue(result.foresightHeightDiff)
                                     ? station.getHeight() + result.foresightHeightDiff
@@ -926,13 +927,14 @@ bool TraverseApplC::completeStation()
     }
     result.stationPoint = station;
     result.backsightPoint = m_data.getPoint(TraDataT::POINT_BACKSIGHT);
-    result.foresightPoint = m_data.getPoint(TraDataT::POINT_FORESIGHT);
+    result.foresightPoint = foresight;
     if (result.store() == 0)
     {
         IntMemoryFullDlgC box;
         box.run();
         return false;
     }
+    m_data.setPoint(TraDataT::POINT_FORESIGHT, foresight);
     return true;
 }
 

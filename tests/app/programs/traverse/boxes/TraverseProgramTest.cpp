@@ -895,9 +895,11 @@ TEST_F(TraverseProgramTest, ACompletedStationGivesTheForesightPoint)
     EXPECT_NEAR(stored.foresightPoint.getY(), 2000.0 + 100.0 * std::cos(1.5), 1e-6);
 
     // The storage full: the memory box, nothing stored, the measurements
-    // kept and the last target's measuring due again.
+    // kept and the last target's measuring due again; the foresight point
+    // the one of the station stored last.
     program.getData().createObservations(false);
-    const FSRecordRefT last = measure(1.5, 100.0);
+    const TraPointC foresightBefore = program.getData().getPoint(TraDataT::POINT_FORESIGHT);
+    const FSRecordRefT last = measure(1.2, 100.0);
     program.getData().setMeasureVariant(0);
     openStep(program, 12);
     const int stations = count(FS_ITEM_TRAVERSE_STATION);
@@ -920,6 +922,8 @@ TEST_F(TraverseProgramTest, ACompletedStationGivesTheForesightPoint)
     EXPECT_TRUE(kept.load(last));
     EXPECT_FALSE(program.getObservations()->isComplete());
     EXPECT_EQ(program.getObservations()->getCurrentSetObject()->getCurrentTarget().getRef().key, last.key);
+    EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getX(), foresightBefore.getX());
+    EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getY(), foresightBefore.getY());
 }
 
 TEST_F(TraverseProgramTest, AStopDropsTheFunctionMenuAndAStartShowsTheStepAgain)
