@@ -126,14 +126,27 @@ bool CommonBaseMeasDlgC::recordCurrent()
     // The recording service reports nothing: a new newest measurement is
     // what tells that one was stored (a full memory stores none).
     const FSRecordRefT before = findLastMeasurementRef();
+    m_pointIdBefore.assign(m_pointId);
+    m_recordPending = true;
     recordMeasurement(PROGRAM_CODE, 0, false, m_pointId, getManager(), traIsDistanceMeasured(), true);
     const FSRecordRefT after = findLastMeasurementRef();
-    const bool stored = after.isValid() && !(before.isValid() && before.key == after.key);
-    if (stored && devGetStatusOr(TRAMEAS_POINT_ID_LOCKED, 0) == 0)
+    return after.isValid() && !(before.isValid() && before.key == after.key);
+}
+
+void CommonBaseMeasDlgC::endRecording(bool committed)
+{
+    if (!m_recordPending)
+        return;
+    m_recordPending = false;
+    if (!committed)
+    {
+        m_pointId.assign(m_pointIdBefore);
+        return;
+    }
+    if (devGetStatusOr(TRAMEAS_POINT_ID_LOCKED, 0) == 0)
         traUsePointId(m_pointId, true, false);
     if (devGetStatusOr(TRAMEAS_TRACKING, 0) == 0)
         clearDistanceMeasurement();
-    return stored;
 }
 
 void CommonBaseMeasDlgC::measureAndRecord(CommandC*& command)

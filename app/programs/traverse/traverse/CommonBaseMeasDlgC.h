@@ -58,10 +58,14 @@ protected:
     void clearFirstActivation() { m_firstActivation = false; }
     void setRecorded(bool recorded) { m_recorded = recorded; }
     // The record step shared by measure-and-record and record: the
-    // measurement through the recording service, the point id advanced
-    // while it is not locked (status 185), the distance cleared while
-    // tracking is off. True when a new measurement is in the job.
+    // measurement through the recording service, inside the caller's
+    // transaction. True when a new measurement is in the job.
     bool recordCurrent();
+    // After the caller's transaction: committed, the point id is taken
+    // while it is not locked (status 185) and the distance cleared while
+    // tracking is off; rolled back, the id the operator had is back and
+    // the distance stays, so recording again stores the same point.
+    void endRecording(bool committed);
     static void lock(AdgetC& adget);
     static bool isLocked(const AdgetC& adget);
     // After the locking of a new target: the focus on the height when only
@@ -79,6 +83,8 @@ protected:
     double m_northing;
     double m_height;
     bool m_recorded;
+    bool m_recordPending = false;
+    FixStringT m_pointIdBefore;
     bool m_distanceRequired;
     FixStringT m_pointId;
     bool m_firstActivation;

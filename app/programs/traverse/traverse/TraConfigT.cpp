@@ -5,7 +5,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/IntMemoryFullDlgC.h"
-#include "app/storage/FSStorageC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "app/storage/FSTraConfigC.h"
 #include "app/storage/FSTypes.h"
 #include "app/programs/traverse/traverse/TraRecordText.h"
@@ -156,14 +156,15 @@ void TraConfigT::store()
 
         // The old record goes only together with the new one in place: a
         // failed insert must not leave the traverse without configuration.
-        FSStorageC* storage = FSStorageC::getInstance();
-        const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-        FSTraConfigC old;
-        if (m_stored.isValid() && old.load(m_stored))
-            old.deleteStored();
-        const bool stored = record.store();
-        if (own)
-            storage->transaction(stored ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+        // The record in force changes, and the box follows, only once the
+        // commit holds: a refused delete or commit keeps the old record.
+        bool stored = false;
+        {
+            FSWriteTransactionC whole(nullptr, {});
+            FSTraConfigC old;
+            stored = !(m_stored.isValid() && old.load(m_stored)) || old.deleteStored();
+            stored = stored && record.store() && whole.commit();
+        }
         if (stored)
         {
             m_stored = record.getRecordRef();

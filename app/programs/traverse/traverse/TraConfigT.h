@@ -26,8 +26,9 @@ public:
     // the next store; without one, as reload.
     void loadFromJob();
     // Replaces the remembered record by one with the current values (delete
-    // and insert in one transaction: a failed insert keeps the old record
-    // and shows the memory box), then writes the system values.
+    // and insert in one transaction: a failed delete, insert or commit keeps
+    // the old record and shows the memory box), then writes the system
+    // values.
     void store();
 
     bool getCheckSets() const { return m_checkSets; }

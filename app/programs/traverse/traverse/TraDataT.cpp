@@ -193,9 +193,7 @@ int deleteAllTraverseMeasDataInCurJob()
         }
         sendTraverseTrace("next\n");
     }
-    if (deleted)
-        whole.commit();
-    return 1;
+    return deleted && whole.commit() ? 1 : 0;
 }
 
 int deleteLastOrientation()
@@ -222,20 +220,24 @@ int deleteLastOrientation()
     return deleted && whole.commit() ? 1 : 0;
 }
 
-void restoreCodingFromLastMeasurement(const TraDataT& data)
+namespace
 {
-    if (data.getObservations() == nullptr)
-        return;
+// The coding of the job's newest measurement; false where it has none.
+bool traDataLastCoding(FSThematicCodingValueC& coding)
+{
     FSMeasurementC measurement;
     const FSRecordRefT ref = findLastMeasurementRef();
     if (!ref.isValid() || !measurement.load(ref))
-        return;
+        return false;
     FSRecordRefT codingRef;
     measurement.getLinkedRef(codingRef);
-    FSThematicCodingValueC coding;
+    return codingRef.isValid() && codingRef.type == FS_ITEM_THEMATIC_CODING && coding.load(codingRef);
+}
+
+void traDataHandBack(const FSThematicCodingValueC& coding)
+{
     CodeListManagerC* codes = CodeListManagerC::instance();
-    if (codes == nullptr || !codingRef.isValid() || codingRef.type != FS_ITEM_THEMATIC_CODING ||
-        !coding.load(codingRef))
+    if (codes == nullptr)
         return;
     codes->setCode(coding.getCode());
     codes->setDescription(coding.getDescription());
@@ -245,16 +247,31 @@ void restoreCodingFromLastMeasurement(const TraDataT& data)
         codes->setAttributeType(i, coding.getAttributeType(i));
     }
 }
+} // namespace
+
+void restoreCodingFromLastMeasurement(const TraDataT& data)
+{
+    if (data.getObservations() == nullptr)
+        return;
+    FSThematicCodingValueC coding;
+    if (traDataLastCoding(coding))
+        traDataHandBack(coding);
+}
 
 int undoLastTraverseMeasurement(TraDataT& data)
 {
     TraStationObservationsC* observations = data.getObservations();
     if (observations == nullptr)
         return 0;
-    if (observations->canStepBack())
-    {
-        restoreCodingFromLastMeasurement(data);
-        observations->undoLast();
-    }
+    if (!observations->canStepBack())
+        return 1;
+    // Read before the delete takes it; handed back once the delete holds,
+    // so a failed undo leaves the operator's code as it was.
+    FSThematicCodingValueC coding;
+    const bool coded = traDataLastCoding(coding);
+    if (!observations->undoLast())
+        return -1;
+    if (coded)
+        traDataHandBack(coding);
     return 1;
 }

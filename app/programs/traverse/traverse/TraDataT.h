@@ -70,12 +70,13 @@ int deleteLastTraStation();
 // Station records and no traverse result.
 bool hasOpenTraverse();
 // Deletes the traverse's configuration, tolerance and station records
-// (application 89, sub-ids other than 5 and 6), tracing each step.
+// (application 89, sub-ids other than 5 and 6), tracing each step, in one
+// transaction; 0 when a delete or the commit failed (then none is deleted).
 int deleteAllTraverseMeasDataInCurJob();
 // Deletes the newest orientation with the measurement and target before it.
 int deleteLastOrientation();
 // Hands the coding of the newest measurement back to the coding service.
 void restoreCodingFromLastMeasurement(const TraDataT& data);
-// The coding handed back, then the newest measurement undone; 0 without
-// observations.
+// The newest measurement undone, then its coding handed back; 0 without
+// observations, -1 when the delete failed (nothing changed).
 int undoLastTraverseMeasurement(TraDataT& data);

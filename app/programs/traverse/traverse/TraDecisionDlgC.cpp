@@ -4,6 +4,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/programs/traverse/traverse/TraverseApplC.h"
 #include "app/programs/traverse/traverse/TraverseMsgBoxTable.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/TableMsgBoxC.h"
 
 void TraDecisionDlgC::onPosition(int position, CommandC*& command)
@@ -31,10 +32,25 @@ bool TraDecisionDlgC::onEscape(CommandC*& command)
     return true;
 }
 
+namespace
+{
+// A delete refused: said, and the menu stays with the sets as they were.
+void traDecisionRefused(CommandC*& command)
+{
+    IntMemoryFullDlgC box;
+    box.run();
+    command = new NopCmdC();
+}
+} // namespace
+
 void TraDecisionDlgC::undoLast(CommandC*& command)
 {
-    if (TraverseApplC* application = getApplication())
-        undoLastTraverseMeasurement(application->getData());
+    TraverseApplC* application = getApplication();
+    if (application != nullptr && undoLastTraverseMeasurement(application->getData()) < 0)
+    {
+        traDecisionRefused(command);
+        return;
+    }
     command = answer(0);
 }
 
@@ -43,7 +59,11 @@ void TraDecisionDlgC::restartSets(CommandC*& command)
     TraverseApplC* application = getApplication();
     if (TraStationObservationsC* observations = application != nullptr ? application->getObservations() : nullptr)
     {
-        observations->resetAll();
+        if (!observations->resetAll())
+        {
+            traDecisionRefused(command);
+            return;
+        }
         observations->setWithForesight(true);
         application->getData().setMeasureVariant(0);
     }
@@ -60,8 +80,12 @@ void TraDecisionDlgC::askQuit(CommandC*& command)
     }
     // The stations stored before stay: the traverse goes on another time.
     TraverseApplC* application = getApplication();
-    if (TraStationObservationsC* observations = application != nullptr ? application->getObservations() : nullptr)
-        observations->resetAll();
+    TraStationObservationsC* observations = application != nullptr ? application->getObservations() : nullptr;
+    if (observations != nullptr && !observations->resetAll())
+    {
+        traDecisionRefused(command);
+        return;
+    }
     auto* end = new ApplCmdC(0);
     end->setOperation(nullptr, APPL_OP_END);
     command = end;

@@ -4,7 +4,8 @@
 // ESC in the middle of a station (17090): undo the last measurement (value
 // 0), restart the sets (value 1), quit after a question (the station's
 // measurements deleted, the program ends), or continue (value 3). ESC here
-// does nothing: a line must be chosen.
+// does nothing: a line must be chosen. A delete refused shows the memory
+// box and the menu stays, the sets as they were.
 class TraDecisionDlgC : public TraMenuDlgC
 {
 public:

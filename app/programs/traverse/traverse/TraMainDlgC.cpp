@@ -4,6 +4,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/programs/traverse/traverse/TraverseApplC.h"
 #include "app/programs/traverse/traverse/TraverseMsgBoxTable.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/TableMsgBoxC.h"
 #include "app/storage/FSWriteTransactionC.h"
 
@@ -52,10 +53,23 @@ void TraMainDlgC::askRedoLastStation(CommandC*& command)
                 application != nullptr ? application->getObservations() : nullptr)
         {
             // The station's measurements, the station record and its
-            // orientation go together: one transaction.
-            FSWriteTransactionC whole(nullptr, {});
-            if (observations->resetAll() && deleteLastTraStation() == 1 && deleteLastOrientation() == 1)
-                whole.commit();
+            // orientation go together: one transaction. The sets forget
+            // their measurements only once it holds; else the menu stays.
+            const TraStationObservationsC::SavedT saved = observations->save();
+            bool deleted = false;
+            {
+                FSWriteTransactionC whole(nullptr, {});
+                deleted = observations->resetAll() && deleteLastTraStation() == 1 &&
+                          deleteLastOrientation() == 1 && whole.commit();
+            }
+            if (!deleted)
+            {
+                observations->restore(saved);
+                IntMemoryFullDlgC box;
+                box.run();
+                command = new NopCmdC();
+                return;
+            }
         }
         command = answer(0);
         return;

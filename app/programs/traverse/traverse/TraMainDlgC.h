@@ -4,7 +4,8 @@
 // After a station (17080): side shots (value 3), the next station (new
 // observations with backsight, value 2), a check point (value 1). The
 // fourth line does nothing. ESC asks whether the last station is measured
-// again (value 0 after deleting it), kept, or the program ends.
+// again (value 0 after deleting it), kept, or the program ends. A delete
+// refused shows the memory box and the menu stays, the sets as they were.
 class TraMainDlgC : public TraMenuDlgC
 {
 public:

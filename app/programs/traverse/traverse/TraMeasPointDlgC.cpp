@@ -183,10 +183,13 @@ void TraMeasPointDlgC::record(bool measure, CommandC*& command)
         // A failed record leaves none of its records (rolled back).
         if (isRecorded() && !commitJobAction(whole))
             setRecorded(false);
+        endRecording(isRecorded());
         return;
     }
     // Not stored: the check point stays open to be recorded again.
-    if (computeCheckPointResult() && commitJobAction(whole))
+    const bool stored = computeCheckPointResult() && commitJobAction(whole);
+    endRecording(stored);
+    if (stored)
         leave(TRAMEASPOINT_DONE, command);
 }
 

@@ -290,10 +290,26 @@ void TraMeasureDlgC::measureAndRecord(CommandC*& command)
         if (isRecorded() && !commitJobAction(whole))
             setRecorded(false);
     }
+    afterRecording();
     // The set number is the record's alone.
     traMeasureTemp(TRAMEASURE_SET, 0.0);
     if (isRecorded())
         leave(0, command);
+}
+
+void TraMeasureDlgC::afterRecording()
+{
+    const bool firstBacksight = m_slot == 0 && m_setNumber == 1;
+    if (!firstBacksight)
+    {
+        endRecording(isRecorded());
+        return;
+    }
+    if (!isRecorded())
+        return;
+    if (traIsDistanceMeasured() && devGetStatusOr(TRAMEASURE_TRACKING, 0) == 0)
+        devMeasDist(static_cast<TMC_MEASURE_PRG>(3), true);
+    devBeepLong();
 }
 
 void TraMeasureDlgC::recordOnly(CommandC*& command)
@@ -316,6 +332,7 @@ void TraMeasureDlgC::recordOnly(CommandC*& command)
         if (isRecorded() && !commitJobAction(whole))
             setRecorded(false);
     }
+    afterRecording();
     traMeasureTemp(TRAMEASURE_SET, 0.0);
     if (isRecorded())
         leave(1, command);
@@ -464,9 +481,8 @@ bool TraMeasureDlgC::recordFirstBacksight()
         traMeasureMemoryFull();
         return giveUp();
     }
-    if (withDistance && devGetStatusOr(TRAMEASURE_TRACKING, 0) == 0)
-        devMeasDist(static_cast<TMC_MEASURE_PRG>(3), true);
-    devBeepLong();
+    // The distance cleared and the beep follow the key's commit
+    // (afterRecording).
     return true;
 }
 

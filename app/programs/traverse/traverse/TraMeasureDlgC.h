@@ -59,6 +59,10 @@ public:
     // The orientation, the code and the measurement of the first backsight
     // in one transaction: all stored, or none (rolled back).
     bool recordFirstBacksight();
+    // After the key's transaction: what follows a record (the id taken,
+    // the distance cleared, the first backsight's beep) only when it
+    // committed; the operator's id back when it rolled back.
+    void afterRecording();
     bool orientToBacksight();
     void endTraverseHere(CommandC*& command);
 

@@ -192,8 +192,10 @@ bool TraObservationSetC::reset()
 
 bool TraObservationSetC::discardSlot(std::int32_t slot)
 {
+    if (slot >= 0 && slot < SLOTS && !m_targets[slot].deleteStored())
+        return false;
     m_complete = false;
-    return slot < 0 || slot >= SLOTS || m_targets[slot].deleteStored();
+    return true;
 }
 
 double TraObservationSetC::maxFaceDifference() const

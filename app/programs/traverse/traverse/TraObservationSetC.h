@@ -41,8 +41,8 @@ public:
     // Deletes the four measurements and starts the set again.
     // Every slot's measurement deleted; false when a delete failed.
     bool reset();
-    // The slot's measurement deleted (with its coding); false when the
-    // delete failed.
+    // The slot's measurement deleted (with its coding) and the set no
+    // longer complete; false when the delete failed (then nothing changed).
     bool discardSlot(std::int32_t slot);
     // The larger face difference of backsight and foresight in [0, 2 pi)
     // terms; INVALID_DOUBLE for face I only or no pair measured.

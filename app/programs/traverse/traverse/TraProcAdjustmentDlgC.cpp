@@ -3,6 +3,7 @@
 #include "app/framework/ApplCmdC.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/TimerEvtC.h"
+#include "app/framework/UserDlgCmdC.h"
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
 #include "app/programs/traverse/traverse/TraverseAdjust.h"
 
@@ -33,11 +34,19 @@ void TraProcAdjustmentDlgC::handleEvent(EventC* event, CommandC*& command)
     }
     m_timer.release();
     TraCalcStateT& state = getTraverseCalcState();
-    // Ends whatever the adjustment answers: a traverse without start
-    // bearing keeps its figures in the result record. The records the keys
-    // left due, the reference and the adjusted points: one transaction.
-    runTraverseAdjustment(state);
+    // The records the keys left due, the reference and the adjusted points:
+    // one transaction. Stored, the program ends, adjusted or not (a
+    // traverse without start bearing keeps its figures in the result
+    // record); rolled back (its box shown), the step before comes again.
+    const TraAdjustmentRunT run = runTraverseAdjustment(state);
     delete command;
+    if (run == TRA_RUN_NOT_STORED)
+    {
+        auto* answer = new UserDlgCmdC(0, ANSWER_NOT_STORED);
+        answer->setTarget(this);
+        command = answer;
+        return;
+    }
     auto* end = new ApplCmdC(0);
     end->setOperation(nullptr, APPL_OP_END);
     command = end;

@@ -5,12 +5,14 @@
 #include "app/programs/traverse/traverse/CommonBaseDlgC.h"
 
 // Stores the known points and the adjusted traverse (17365) 100 ms after it
-// shows, then ends the program.
+// shows, then ends the program; when the store is rolled back it answers
+// ANSWER_NOT_STORED instead.
 class TraProcAdjustmentDlgC : public CommonBaseDlgC
 {
 public:
     static constexpr std::int16_t DIALOG_ID = 17365;
     static constexpr std::int32_t PERIOD_MS = 100;
+    static constexpr std::int32_t ANSWER_NOT_STORED = 1;
 
     TraProcAdjustmentDlgC();
     ~TraProcAdjustmentDlgC() override;

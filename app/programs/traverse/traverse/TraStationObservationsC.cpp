@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/programs/traverse/traverse/TraSetTolExceededMsgC.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/GmpGeometry.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSReadTransactionC.h"
@@ -134,21 +135,37 @@ int TraStationObservationsC::checkSetTolerance()
     normalizeAnglePi(difference);
     if (std::fabs(difference) <= m_setTolerance)
         return 1;
-    int answer = 3;
+    for (;;)
     {
-        TraSetTolExceededMsgC box(m_setTolerance, difference);
-        answer = box.run();
-    }
-    switch (answer)
-    {
-    case TraSetTolExceededMsgC::ANSWER_REMEASURE_LAST:
-        remeasureCurrent();
-        return 0;
-    case TraSetTolExceededMsgC::ANSWER_RESET_SET:
-        set->reset();
-        return 0;
-    default:
-        return 1;
+        int answer = 3;
+        {
+            TraSetTolExceededMsgC box(m_setTolerance, difference);
+            answer = box.run();
+        }
+        if (answer == TraSetTolExceededMsgC::ANSWER_REMEASURE_LAST)
+        {
+            if (remeasureCurrent())
+                return 0;
+        }
+        else if (answer == TraSetTolExceededMsgC::ANSWER_RESET_SET)
+        {
+            // The set's measurements go together: one transaction.
+            const TraObservationSetC before = *set;
+            {
+                FSWriteTransactionC whole(nullptr, {});
+                if (set->reset() && whole.commit())
+                    return 0;
+            }
+            *set = before;
+        }
+        else
+        {
+            return 1;
+        }
+        // The repeat's delete failed: the set holds what the job holds,
+        // and the operator chooses again.
+        IntMemoryFullDlgC full;
+        full.run();
     }
 }
 
@@ -158,21 +175,26 @@ bool TraStationObservationsC::canStepBack() const
     return set != nullptr && !(m_currentSet == 0 && set->getCurrentSlot() == set->startSlot());
 }
 
-void TraStationObservationsC::undoLast()
+bool TraStationObservationsC::undoLast()
 {
     if (!canStepBack())
-        return;
+        return true;
+    const SavedT saved = save();
     TraObservationSetC* set = getCurrentSetObject();
     if (set->getCurrentSlot() == set->startSlot())
     {
         previousSet();
         set = getCurrentSetObject();
         set->setComplete(false);
-        set->discardSlot(set->getCurrentSlot());
-        return;
     }
-    set->stepBack();
-    set->discardSlot(set->getCurrentSlot());
+    else
+    {
+        set->stepBack();
+    }
+    if (set->discardSlot(set->getCurrentSlot()))
+        return true;
+    restore(saved);
+    return false;
 }
 
 bool TraStationObservationsC::remeasureCurrent()
@@ -187,12 +209,34 @@ bool TraStationObservationsC::resetAll()
 {
     // Every set's measurements (each with its coding) go together: one
     // transaction (inside a caller's, the caller's commit decides).
+    const SavedT saved = save();
     FSWriteTransactionC whole(nullptr, {});
     bool deleted = true;
-    for (int i = 0; i < m_setCount; ++i)
-        deleted = m_sets[i]->reset() && deleted;
+    for (int i = 0; i < m_setCount && deleted; ++i)
+        deleted = m_sets[i]->reset();
     m_currentSet = 0;
-    return deleted && whole.commit();
+    if (deleted && whole.commit())
+        return true;
+    restore(saved);
+    return false;
+}
+
+TraStationObservationsC::SavedT TraStationObservationsC::save() const
+{
+    SavedT saved;
+    for (int i = 0; i < m_setCount; ++i)
+        saved.sets.push_back(*m_sets[i]);
+    saved.currentSet = m_currentSet;
+    saved.withForesight = m_withForesight;
+    return saved;
+}
+
+void TraStationObservationsC::restore(const SavedT& saved)
+{
+    for (std::size_t i = 0; i < saved.sets.size() && i < static_cast<std::size_t>(m_setCount); ++i)
+        *m_sets[i] = saved.sets[i];
+    m_currentSet = saved.currentSet;
+    m_withForesight = saved.withForesight;
 }
 
 void TraStationObservationsC::setWithForesight(bool with)

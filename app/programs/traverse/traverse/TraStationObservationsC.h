@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/programs/traverse/traverse/TraObservationSetC.h"
 #include "app/programs/traverse/traverse/TraStationResultT.h"
@@ -21,17 +22,30 @@ public:
     // been completed and accepted (the station is measured), else 1.
     int record();
     // The operator's back: the last measured target is measured again.
-    void undoLast();
+    // False when its delete failed (then nothing changed).
+    bool undoLast();
     // The current slot's measurement deleted to be measured again; false
     // when the delete failed.
     bool remeasureCurrent();
     // Every set's measurements deleted in one transaction (inside a
-    // caller's, the caller's commit decides); false when a delete failed
-    // (then none is deleted).
+    // caller's, the caller's commit decides); false when a delete or the
+    // commit failed (then none is deleted and the sets are as they were).
     bool resetAll();
+    // What the sets hold, for an action whose transaction spans more than
+    // these deletes: put back when it rolls back, so the sets still hold
+    // what the job holds.
+    struct SavedT
+    {
+        std::vector<TraObservationSetC> sets;
+        std::int16_t currentSet = 0;
+        bool withForesight = true;
+    };
+    SavedT save() const;
+    void restore(const SavedT& saved);
     void setWithForesight(bool with);
     // 1 when the current set is accepted; otherwise the box has been
-    // answered and the repeat prepared.
+    // answered and the repeat prepared. A repeat whose delete fails shows
+    // the memory box and the question again.
     int checkSetTolerance();
     // The means over the sets measured so far; 0 without a record.
     int computeMeans(TraStationResultT* result) const;

@@ -68,7 +68,10 @@ bool TraTargetMeasC::deleteStored()
     bool deleted = true;
     if (traTargetLoad(*this, measurement))
         deleted = deleteMeasurementWithCode(measurement) == 0;
-    m_ref = FSRecordRefT::empty();
+    // A measurement that stays in the job stays held: measuring the target
+    // again deletes it then, and no second one is left beside it.
+    if (deleted)
+        m_ref = FSRecordRefT::empty();
     return deleted;
 }
 

@@ -5,7 +5,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/IntMemoryFullDlgC.h"
-#include "app/storage/FSStorageC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "app/storage/FSTraToleranceC.h"
 #include "app/storage/FSTypes.h"
 #include "app/programs/traverse/traverse/TraRecordText.h"
@@ -97,14 +97,15 @@ int TraToleranceT::store()
         record.setValue5(m_distanceTolerance[3]);
         // The old record goes only together with the new one in place: a
         // failed insert must not leave the traverse without tolerances.
-        FSStorageC* storage = FSStorageC::getInstance();
-        const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-        FSTraToleranceC old;
-        if (fromRecord && old.load(m_storedRef))
-            old.deleteStored();
-        const bool stored = record.store();
-        if (own)
-            storage->transaction(stored ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+        // The box follows the commit: a refused delete or commit keeps the
+        // old record and says so.
+        bool stored = false;
+        {
+            FSWriteTransactionC whole(nullptr, {});
+            FSTraToleranceC old;
+            stored = !(fromRecord && old.load(m_storedRef)) || old.deleteStored();
+            stored = stored && record.store() && whole.commit();
+        }
         if (!stored)
         {
             IntMemoryFullDlgC box;

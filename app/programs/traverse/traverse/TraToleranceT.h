@@ -30,8 +30,8 @@ public:
     void writeSystemValues() const;
     // Nothing when unchanged and loaded from a record; else the remembered
     // record replaced by one with these values (in one transaction: a failed
-    // insert keeps the old record and shows the memory box) and the system
-    // values written. 0.
+    // delete, insert or commit keeps the old record and shows the memory
+    // box) and the system values written. 0.
     int store();
     void setDefaults(bool markChanged = false);
     static bool hasSystemTolerances();

@@ -402,19 +402,27 @@ bool storeAdjustmentParameters(const TraCalcStateT& state)
     return false;
 }
 
-bool runTraverseAdjustment(TraCalcStateT& state)
+TraAdjustmentRunT runTraverseAdjustment(TraCalcStateT& state)
 {
     const std::uint8_t due = state.getRecordsDue();
+    bool adjusted = false;
+    bool stored = false;
+    {
+        FSWriteTransactionC whole = beginJobAction(true);
+        // The parameters first, then the result, as the keys stored them.
+        stored = (due & TraCalcStateT::DUE_PARAMETERS) == 0 || storeAdjustmentParameters(state);
+        // The result's store shows its box when it fails.
+        stored = stored && ((due & TraCalcStateT::DUE_RESULT) == 0 || state.getResult().storeToJob() == 1);
+        stored = stored && storeReferencePoints(state);
+        bool writeFailed = false;
+        adjusted = stored && adjustTraverse(state, &writeFailed);
+        // A point's failed store has shown its box; a failed commit shows
+        // it here.
+        stored = stored && !writeFailed && commitJobAction(whole);
+    }
+    if (!stored)
+        return TRA_RUN_NOT_STORED;
+    // Written: not due again.
     state.setRecordsDue(0);
-    FSWriteTransactionC whole = beginJobAction(true);
-    // The parameters first, then the result, as the keys stored them.
-    bool stored = (due & TraCalcStateT::DUE_PARAMETERS) == 0 || storeAdjustmentParameters(state);
-    // The result's store shows its box when it fails.
-    stored = stored && ((due & TraCalcStateT::DUE_RESULT) == 0 || state.getResult().storeToJob() == 1);
-    stored = stored && storeReferencePoints(state);
-    bool writeFailed = false;
-    const bool adjusted = stored && adjustTraverse(state, &writeFailed);
-    if (stored && !writeFailed)
-        commitJobAction(whole);
-    return adjusted;
+    return adjusted ? TRA_RUN_ADJUSTED : TRA_RUN_NOT_ADJUSTED;
 }

@@ -88,6 +88,13 @@ bool storeAdjustmentParameters(const TraCalcStateT& state);
 // The adjustment run as one transaction (the job's measurement and
 // fixed-point files): the records the result's keys left due (the result,
 // the adjustment parameters), the reference points and the adjusted
-// points. A failed store (its box shown) leaves none of them. Answers what
-// adjustTraverse answers.
-bool runTraverseAdjustment(TraCalcStateT& state);
+// points. A failed store or commit (its box shown) leaves none of them and
+// the records due as they were, to be run again.
+enum TraAdjustmentRunT : std::int32_t
+{
+    TRA_RUN_ADJUSTED = 0,
+    // Stored, but no start bearing to adjust with (adjustTraverse false).
+    TRA_RUN_NOT_ADJUSTED = 1,
+    TRA_RUN_NOT_STORED = 2,
+};
+TraAdjustmentRunT runTraverseAdjustment(TraCalcStateT& state);

@@ -394,7 +394,7 @@ bool TraverseApplC::showStep(std::int32_t step)
     if (!opens)
         return false;
     if (step == STEP_RESULT && getState() != STEP_SIDE_SHOTS_LAST && getState() != STEP_ADJUSTMENT &&
-        getState() != STEP_TOLERANCES)
+        getState() != STEP_TOLERANCES && getState() != STEP_PROCESSING)
         rereadStartPoints();
     m_data.setPreviousState(m_data.getState());
     dropFunctionMenu();
@@ -602,6 +602,12 @@ void TraverseApplC::onDialogResult(CommandC*& command)
         if (value == 10)
             showStep(STEP_PROCESSING);
         break;
+    case TraProcAdjustmentDlgC::DIALOG_ID:
+        // The run was rolled back (its box shown): back where it was asked
+        // for, to be run again.
+        if (value == TraProcAdjustmentDlgC::ANSWER_NOT_STORED)
+            showStep(getPreviousState() == STEP_ADJUSTMENT ? STEP_ADJUSTMENT : STEP_RESULT);
+        break;
     default:
         break;
     }
@@ -617,9 +623,15 @@ void TraverseApplC::routePointDefined(CommandC*&)
         showStep(STEP_TRAVERSE_START);
         break;
     case STEP_START_BACKSIGHT:
+        // Measurements of an earlier try go before the first set starts;
+        // a refused delete keeps them, and the point dialog stays.
+        if (observations != nullptr && !observations->resetAll())
+        {
+            IntMemoryFullDlgC box;
+            box.run();
+            break;
+        }
         traApplClearCode();
-        if (observations != nullptr)
-            observations->resetAll();
         showStep(STEP_MEASURE_BACKSIGHT);
         break;
     case STEP_END_POINT_MEASURED:
@@ -827,38 +839,45 @@ void TraverseApplC::goBackInMeasuring(CommandC*& command)
 
 void TraverseApplC::goBackFromResult(CommandC*& command)
 {
-    // The station record and the measurement measured again go together:
-    // one transaction.
-    FSWriteTransactionC whole(nullptr, {});
-    bool deleted = deleteLastTraStation() == 1;
     TraStationObservationsC* observations = getObservations();
-    if (observations == nullptr)
-    {
-        if (deleted)
-            whole.commit();
-        return;
-    }
     TraConfigT config;
     config.loadFromJob();
-    const bool singleFaceOnce =
-        config.getNumberOfSets() == 1 && config.getOrder() == TRA_ORDER_BF && !observations->getWithForesight();
+    const bool singleFaceOnce = observations != nullptr && config.getNumberOfSets() == 1 &&
+                                config.getOrder() == TRA_ORDER_BF && !observations->getWithForesight();
     const std::int32_t kind = m_data.getCloseKind();
     std::int32_t next = 0;
-    if (!singleFaceOnce)
-    {
-        deleted = observations->remeasureCurrent() && deleted;
+    if (observations == nullptr)
+        next = 0;
+    else if (!singleFaceOnce)
         next = STEP_MEASURE_DUE;
-    }
     else if ((kind & CLOSE_OPEN) != 0)
-    {
         next = STEP_CLOSE;
-    }
     else if ((kind & CLOSE_END_POINT) != 0 && (kind & CLOSE_END_REFERENCE) == 0)
-    {
         next = STEP_END_POINT;
+    // The station record and the measurement measured again go together:
+    // one transaction. The sets change, and the step moves, only once it
+    // holds; else the result stays.
+    TraStationObservationsC::SavedT saved;
+    if (observations != nullptr)
+        saved = observations->save();
+    bool deleted = false;
+    {
+        FSWriteTransactionC whole(nullptr, {});
+        deleted = deleteLastTraStation() == 1;
+        if (observations != nullptr && !singleFaceOnce)
+            deleted = deleted && observations->remeasureCurrent();
+        deleted = deleted && whole.commit();
     }
-    if (deleted)
-        whole.commit();
+    if (!deleted)
+    {
+        if (observations != nullptr)
+            observations->restore(saved);
+        IntMemoryFullDlgC box;
+        box.run();
+        delete command;
+        command = new NopCmdC();
+        return;
+    }
     if (next != 0)
         nextStep(next, command);
 }
@@ -872,6 +891,8 @@ bool TraverseApplC::completeStation()
     station.readInstrumentStation();
     TraStationResultT result;
     observations->computeMeans(&result);
+    // The foresight point is the program's once the station record holds.
+    TraPointC foresight = m_data.getPoint(TraDataT::POINT_FORESIGHT);
     if (traApplIsValue(result.foresightDistance))
     {
         double direction = INVALID_DOUBLE;
@@ -898,7 +919,6 @@ bool TraverseApplC::completeStation()
         }
         if (traApplIsValue(direction) && traApplIsValue(result.angle) && station.isValid())
         {
-            TraPointC& foresight = m_data.getPoint(TraDataT::POINT_FORESIGHT);
             polarPoint(&foresight, &station, direction - result.angle, result.foresightDistance, 0.0);
             foresight.setHeight(traApplIsValue(station.getHeight()) && traApplIsValue(result.foresightHeightDiff)
                                     ? station.getHeight() + result.foresightHeightDiff
@@ -907,13 +927,14 @@ bool TraverseApplC::completeStation()
     }
     result.stationPoint = station;
     result.backsightPoint = m_data.getPoint(TraDataT::POINT_BACKSIGHT);
-    result.foresightPoint = m_data.getPoint(TraDataT::POINT_FORESIGHT);
+    result.foresightPoint = foresight;
     if (result.store() == 0)
     {
         IntMemoryFullDlgC box;
         box.run();
         return false;
     }
+    m_data.setPoint(TraDataT::POINT_FORESIGHT, foresight);
     return true;
 }
 
@@ -955,15 +976,22 @@ void TraverseApplC::checkOpenTraverse(std::int32_t& decision, bool atStartup)
         case 3:
         {
             TableMsgBoxC confirm(traverseMsgBoxTable().get(TRAAPPL_NEW_TRAVERSE_BOX));
-            if (confirm.run() == 1)
+            if (confirm.run() != 1)
             {
-                deleteAllTraverseMeasDataInCurJob();
-                decision = DECISION_NEW;
-                devSetStatus(TRAAPPL_STATUS_REMINDER_OFF, 0);
+                decision = DECISION_ASK_AGAIN;
+            }
+            else if (deleteAllTraverseMeasDataInCurJob() == 0)
+            {
+                // The old traverse stays whole: no new one is begun over
+                // it, and the reminder asks again.
+                IntMemoryFullDlgC box;
+                box.run();
+                decision = DECISION_ASK_AGAIN;
             }
             else
             {
-                decision = DECISION_ASK_AGAIN;
+                decision = DECISION_NEW;
+                devSetStatus(TRAAPPL_STATUS_REMINDER_OFF, 0);
             }
             break;
         }

@@ -46,7 +46,10 @@ public:
     short measDist(TMC_MEASURE_PRG program, bool) override
     {
         if (program == 3)
+        {
+            ++clears;
             devSetStatus(168, 0);
+        }
         if (program == 14)
             ++measurements;
         return 0;
@@ -62,6 +65,7 @@ public:
     short measAngle() override { return 0; }
     std::deque<short> waits;
     int measurements = 0;
+    int clears = 0;
 };
 
 class SurveyFixture : public RecordingFixture

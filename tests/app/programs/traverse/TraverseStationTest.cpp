@@ -21,6 +21,7 @@
 #include "app/programs/traverse/traverse/TraStationDump.h"
 #include "app/services/JobRecordQueries.h"
 #include "app/services/JobRecording.h"
+#include "app/storage/ISDatabaseC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
 #include "app/storage/FSStationC.h"
@@ -410,4 +411,40 @@ TEST_F(TraverseStationTest, TheStationDumpReachesTheCableLineByLine)
     EXPECT_EQ(received.substr(mark + 6), expected);
     // The dump of the job without stations sent nothing.
     EXPECT_EQ(received.substr(0, mark).find("----- Station"), std::string::npos) << received;
+}
+
+// The configuration's record replaced while the medium refuses the old
+// one's delete: the old record stays the only one and stays remembered;
+// with the medium taking it, the new one replaces it.
+TEST_F(TraverseStationTest, AConfigurationWhoseOldRecordCannotGoIsNotStoredBesideIt)
+{
+    TraConfigT config;
+    config.loadFromJob();
+    config.store();
+    const std::vector<FSRecordRefT> first = records(FS_ITEM_TRAVERSE_CONFIG);
+    ASSERT_EQ(first.size(), 1u);
+    FSStorageC* storage = FSStorageC::getInstance();
+    std::string alias;
+    int jobId = 0;
+    ASSERT_EQ(storage->getDatabase().lookupJob(TRAVERSE_JOB, FS_CONTENT_MEASUREMENT, alias, jobId),
+              ISDatabaseC::LOOKUP_OK);
+    ASSERT_EQ(storage->getConnection().exec("CREATE TEMP TRIGGER tra_refuse BEFORE DELETE ON " + alias +
+                                            ".fs_main BEGIN SELECT RAISE(FAIL, 'medium'); END"),
+              ISConnectionC::RC_OK);
+    FixStringT id;
+    id.assignNarrow("T2");
+    config.setTraverseId(id);
+    config.store();
+    storage->getConnection().exec("DROP TRIGGER temp.tra_refuse");
+    EXPECT_EQ(records(FS_ITEM_TRAVERSE_CONFIG).size(), 1u);
+    EXPECT_EQ(records(FS_ITEM_TRAVERSE_CONFIG).back().key, first.back().key);
+    EXPECT_EQ(config.getStoredRecord().key, first.back().key) << "the record in force remembered";
+    EXPECT_FALSE(storage->getConnection().isInTransaction());
+
+    config.store();
+    const std::vector<FSRecordRefT> replaced = records(FS_ITEM_TRAVERSE_CONFIG);
+    ASSERT_EQ(replaced.size(), 1u);
+    TraConfigT again;
+    again.loadFromJob();
+    EXPECT_EQ(narrow(again.getTraverseId()), "T2");
 }

@@ -4,11 +4,14 @@
 // tolerance test of the result and check-point dialogs.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "TraverseFixture.h"
 #include "app/programs/traverse/traverse/TraToleranceT.h"
+#include "app/storage/FSStorageC.h"
 #include "app/storage/FSTraToleranceC.h"
+#include "app/storage/ISDatabaseC.h"
 
 namespace
 {
@@ -78,6 +81,29 @@ TEST_F(TraverseToleranceTest, DefaultsSystemValuesAndTheJobsRecord)
     ASSERT_EQ(refs.size(), 1u);
     EXPECT_EQ(refs.back().key, kept.key);
     EXPECT_EQ(devGetStatusOr(318, 1), 0);
+
+    // The medium refuses the old record's delete: the new one is not stored
+    // beside it (one record in force), nothing is left open.
+    {
+        FSStorageC* storage = FSStorageC::getInstance();
+        std::string alias;
+        int jobId = 0;
+        ASSERT_EQ(storage->getDatabase().lookupJob(TRAVERSE_JOB, FS_CONTENT_MEASUREMENT, alias, jobId),
+                  ISDatabaseC::LOOKUP_OK);
+        ASSERT_EQ(storage->getConnection().exec("CREATE TEMP TRIGGER tra_refuse BEFORE DELETE ON " + alias +
+                                                ".fs_main BEGIN SELECT RAISE(FAIL, 'medium'); END"),
+                  ISConnectionC::RC_OK);
+        TraToleranceT refused;
+        refused.loadFromJob();
+        refused.setCheckOn(false);
+        refused.setAngleTolerance(refused.getAngleTolerance() * 2.0);
+        refused.store();
+        storage->getConnection().exec("DROP TRIGGER temp.tra_refuse");
+        refs = records(FS_ITEM_TRAVERSE_TOLERANCE);
+        ASSERT_EQ(refs.size(), 1u);
+        EXPECT_EQ(refs.back().key, kept.key);
+        EXPECT_FALSE(storage->getConnection().isInTransaction());
+    }
 
     // The system values now hold tolerances: a job without a record takes
     // them.

@@ -27,6 +27,7 @@
 #include "app/framework/DlgCmdC.h"
 #include "app/framework/UiServices.h"
 #include "app/framework/UserCmdC.h"
+#include "app/framework/UserDlgCmdC.h"
 #include "app/menus/FncDlgC.h"
 #include "app/programs/SetupServicesC.h"
 #include "app/menus/InitDlgC.h"
@@ -34,6 +35,8 @@
 #include "app/programs/traverse/traverse/TraCalcResultT.h"
 #include "app/programs/traverse/traverse/TraCalcStateT.h"
 #include "app/programs/traverse/traverse/TraDataT.h"
+#include "app/programs/traverse/traverse/TraObservationSetC.h"
+#include "app/programs/traverse/traverse/TraStationObservationsC.h"
 #include "app/programs/traverse/traverse/TraConfigDlgC.h"
 #include "app/programs/traverse/traverse/TraDefinePointDlgC.h"
 #include "app/programs/traverse/traverse/TraMeasureDlgC.h"
@@ -892,9 +895,11 @@ TEST_F(TraverseProgramTest, ACompletedStationGivesTheForesightPoint)
     EXPECT_NEAR(stored.foresightPoint.getY(), 2000.0 + 100.0 * std::cos(1.5), 1e-6);
 
     // The storage full: the memory box, nothing stored, the measurements
-    // kept and the last target's measuring due again.
+    // kept and the last target's measuring due again; the foresight point
+    // the one of the station stored last.
     program.getData().createObservations(false);
-    const FSRecordRefT last = measure(1.5, 100.0);
+    const TraPointC foresightBefore = program.getData().getPoint(TraDataT::POINT_FORESIGHT);
+    const FSRecordRefT last = measure(1.2, 100.0);
     program.getData().setMeasureVariant(0);
     openStep(program, 12);
     const int stations = count(FS_ITEM_TRAVERSE_STATION);
@@ -917,6 +922,8 @@ TEST_F(TraverseProgramTest, ACompletedStationGivesTheForesightPoint)
     EXPECT_TRUE(kept.load(last));
     EXPECT_FALSE(program.getObservations()->isComplete());
     EXPECT_EQ(program.getObservations()->getCurrentSetObject()->getCurrentTarget().getRef().key, last.key);
+    EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getX(), foresightBefore.getX());
+    EXPECT_EQ(program.getData().getPoint(TraDataT::POINT_FORESIGHT).getY(), foresightBefore.getY());
 }
 
 TEST_F(TraverseProgramTest, AStopDropsTheFunctionMenuAndAStartShowsTheStepAgain)
@@ -1589,8 +1596,8 @@ TEST_F(TraverseMeasuringTest, OpenAndUnorientedTraversesKeepTheirMethod)
 
 // The adjustment run is one transaction: the result record the store key
 // left due, the reference points and the adjusted points. A point refused
-// by the medium leaves none of them: the traverse stays open, to be
-// finished again.
+// by the medium leaves none of them: the memory box, the traverse open and
+// the result shown again; stored again, the run goes through once.
 TEST_F(TraverseMeasuringTest, AnAdjustmentRunRefusedPartWayLeavesTheTraverseOpen)
 {
     storeLinkTraverse();
@@ -1612,11 +1619,25 @@ TEST_F(TraverseMeasuringTest, AnAdjustmentRunRefusedPartWayLeavesTheTraverseOpen
         boxesOf([&] { deliver(new TimerEvtC(topAs<TraProcAdjustmentDlgC>().getTimer().getId())); });
     allowWrites();
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), 6700), boxes.end());
-    EXPECT_EQ(traverse(), nullptr);
+    EXPECT_EQ(traverse(), &program) << "not ended as adjusted";
+    EXPECT_EQ(topId(), TraResultDlgC::DIALOG_ID) << "back where the store was asked for";
     EXPECT_FALSE(traFindRecord(FS_ITEM_TRAVERSE_RESULT, true).isValid());
     EXPECT_EQ(fixedPointsOf().size(), fixedBefore);
     EXPECT_TRUE(hasOpenTraverse());
     EXPECT_FALSE(inTransaction());
+
+    EXPECT_EQ(softkeyShowing(TraResultDlgC::KEY_STORE), std::vector<int>{17365});
+    deliver(new TimerEvtC(topAs<TraProcAdjustmentDlgC>().getTimer().getId()));
+    EXPECT_EQ(traverse(), nullptr);
+    EXPECT_FALSE(hasOpenTraverse());
+    int results = 0;
+    for (const recording::RecordingRowT& row : rows())
+        results += row.type == FS_ITEM_TRAVERSE_RESULT ? 1 : 0;
+    EXPECT_EQ(results, 1);
+    const std::vector<FSFixedPointC> fixed = fixedPointsOf();
+    EXPECT_EQ(std::count_if(fixed.begin(), fixed.end(),
+                            [](const FSFixedPointC& point) { return std::string(point.getPointId()) == "CB"; }),
+              1);
 }
 
 // The EDM settings opened from the backsight leave the reflector heights
@@ -1725,3 +1746,378 @@ TEST_F(TraverseMeasuringTest, TheFirstBacksightsCodeGoesFirstOrIsLinkedAfter)
     }
 }
 
+
+namespace
+{
+// The traverse's actions that delete records, each refused by the medium
+// part-way: the memory box, the screen where it was, the sets and the job
+// as they were; once the medium takes it, the same action goes through
+// and measuring again stores no second measurement beside the first.
+enum class TraDeleteSiteT
+{
+    REDO_STATION,
+    BACK_FROM_RESULT,
+    NEW_TRAVERSE,
+    RESTART_SETS,
+    UNDO_LAST,
+    QUIT,
+    FIRST_BACKSIGHT_DEFINED,
+};
+
+struct TraDeleteCaseT
+{
+    const char* name;
+    TraDeleteSiteT site;
+    // Boxes and dialogs shown by the refused action (the screen then stays
+    // where it was), and what the action shows once it goes through.
+    std::vector<int> refusedShown;
+    std::vector<int> doneShown;
+};
+
+class TraverseRefusedDeleteTest : public TraverseMeasuringTest, public ::testing::WithParamInterface<TraDeleteCaseT>
+{
+protected:
+    // What the sets hold: the current set, and per set its slot, its
+    // complete mark and the four measurements' keys.
+    static std::vector<long> heldBy(const TraverseApplC& program)
+    {
+        std::vector<long> held;
+        const TraStationObservationsC* observations = program.getObservations();
+        if (observations == nullptr)
+            return held;
+        held.push_back(observations->getCurrentSetNumber());
+        for (int i = 0; i < observations->getSetCount(); ++i)
+        {
+            const TraObservationSetC* set = observations->getSet(i);
+            held.push_back(set->getCurrentSlot());
+            held.push_back(set->isComplete() ? 1 : 0);
+            for (std::int32_t slot = 0; slot < TraObservationSetC::SLOTS; ++slot)
+                held.push_back(set->getTarget(slot).getRef().key);
+        }
+        return held;
+    }
+    static int measurementsHeld(const TraverseApplC& program)
+    {
+        int n = 0;
+        const TraStationObservationsC* observations = program.getObservations();
+        for (int i = 0; observations != nullptr && i < observations->getSetCount(); ++i)
+            for (std::int32_t slot = 0; slot < TraObservationSetC::SLOTS; ++slot)
+                n += observations->getSet(i)->getTarget(slot).exists() ? 1 : 0;
+        return n;
+    }
+    // The operator measures a target: the observations take it.
+    static FSRecordRefT measured(TraverseApplC& program, double hz)
+    {
+        const FSRecordRefT ref = measure(hz, 100.0);
+        EXPECT_EQ(program.getObservations()->record(), 1);
+        return ref;
+    }
+    // The backsight face I and the foresight face I measured.
+    void twoTargets(TraverseApplC& program)
+    {
+        m_first = measured(program, 0.5);
+        m_second = measured(program, 2.0);
+    }
+    // Deletes of the measurement refused.
+    void refuseDeleteOf(const FSRecordRefT& ref)
+    {
+        int row = -1;
+        for (const recording::RecordingRowT& stored : rows())
+            if (refOf(stored).key == ref.key)
+                row = stored.row;
+        ASSERT_GE(row, 0);
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_recid = " + std::to_string(row), true));
+    }
+    FSRecordRefT m_first = FSRecordRefT::empty();
+    FSRecordRefT m_second = FSRecordRefT::empty();
+};
+} // namespace
+
+TEST_P(TraverseRefusedDeleteTest, ARefusedDeleteSaysSoAndKeepsTheSetsThenGoesThroughOnce)
+{
+    const TraDeleteCaseT& c = GetParam();
+    TraverseApplC& program = startMeasuring();
+    // The action; the memory box, when due, closed with ESC.
+    std::function<std::vector<int>(bool)> act;
+    const auto boxKeys = [](bool refused, std::vector<std::int32_t> keys) {
+        if (refused)
+            keys.push_back(KEY_ESC);
+        return keys;
+    };
+    switch (c.site)
+    {
+    case TraDeleteSiteT::REDO_STATION:
+    {
+        // The station stored, its orientation after its measurements: the
+        // orientation's delete, the last of the action, is refused.
+        storeStation("S1", 1000.0, 2000.0);
+        storeStation("S2", 1050.0, 2000.0);
+        twoTargets(program);
+        FSOrientationResultC orientation;
+        orientation.setJobName("SITE");
+        orientation.setAppId(89);
+        orientation.setAzimuth(0.5);
+        ASSERT_TRUE(orientation.store());
+        openStep(program, 20);
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                         "OLD.fs_itemtype = " + std::to_string(FS_ITEM_ORIENTATION_RESULT), true));
+        act = [&](bool refused) { return keysShowing({KEY_ESC}, boxKeys(refused, {KEY_SOFT3})); };
+        break;
+    }
+    case TraDeleteSiteT::BACK_FROM_RESULT:
+    {
+        // The station complete on its foresight face I: back from the
+        // result deletes the newest station record, then that measurement
+        // (refused).
+        storeLinkTraverse();
+        storeTolerances(false);
+        twoTargets(program);
+        program.getObservations()->getCurrentSetObject()->setCurrentSlot(TRA_SLOT_FS_I);
+        openStep(program, 22);
+        ASSERT_EQ(topId(), TraResultDlgC::DIALOG_ID);
+        refuseDeleteOf(m_second);
+        act = [&](bool refused) { return keysShowing({KEY_ESC}, boxKeys(refused, {})); };
+        break;
+    }
+    case TraDeleteSiteT::NEW_TRAVERSE:
+    {
+        // An open traverse, a new one confirmed: its records go together,
+        // the last station's delete refused; the reminder asks again and is
+        // put off.
+        storeStation("S1", 1000.0, 2000.0);
+        storeStation("S2", 1050.0, 2000.0);
+        ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                                             "OLD.fs_itemtype = " + std::to_string(FS_ITEM_TRAVERSE_STATION) +
+                                                 " AND OLD.fs_recid = (SELECT MAX(fs_recid) FROM {rows} WHERE "
+                                                 "fs_itemtype = " +
+                                                 std::to_string(FS_ITEM_TRAVERSE_STATION) + ")",
+                                             true));
+        act = [&](bool refused) {
+            std::vector<int> boxes;
+            if (refused)
+                EXPECT_EQ(remind(false, {KEY_SOFT4, KEY_SOFT1, KEY_ESC, KEY_SOFT3}, boxes),
+                          TraverseApplC::DECISION_LATER)
+                    << "no new traverse over the old one";
+            else
+                EXPECT_EQ(remind(false, {KEY_SOFT4, KEY_SOFT1}, boxes), TraverseApplC::DECISION_NEW);
+            return boxes;
+        };
+        break;
+    }
+    case TraDeleteSiteT::RESTART_SETS:
+        twoTargets(program);
+        program.getObservations()->setWithForesight(false);
+        openStep(program, 19);
+        // The first delete goes through, the second is refused.
+        refuseDeleteOf(m_second);
+        act = [&](bool refused) { return keysShowing({KEY_0 + 2}, boxKeys(refused, {})); };
+        break;
+    case TraDeleteSiteT::UNDO_LAST:
+        twoTargets(program);
+        openStep(program, 19);
+        refuseDeleteOf(m_second);
+        act = [&](bool refused) { return keysShowing({KEY_0 + 1}, boxKeys(refused, {})); };
+        break;
+    case TraDeleteSiteT::QUIT:
+        twoTargets(program);
+        openStep(program, 19);
+        refuseDeleteOf(m_second);
+        act = [&](bool refused) { return keysShowing({KEY_0 + 3}, boxKeys(refused, {KEY_SOFT3})); };
+        break;
+    case TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED:
+        // The backsight of the first station defined again after a first
+        // try: that try's measurements go before the first set starts.
+        twoTargets(program);
+        openStep(program, 4);
+        refuseDeleteOf(m_second);
+        act = [&](bool refused) {
+            const std::size_t before = m_factory.shown.size();
+            if (refused)
+                pushKey(KEY_ESC);
+            auto* answer = new UserDlgCmdC(0, TraDefinePointDlgC::ANSWER_DONE);
+            answer->setTarget(program.getCurrentDialog());
+            CommandC* command = answer;
+            program.filterCommand(command);
+            delete command;
+            draw();
+            EXPECT_TRUE(drainPending().empty()) << "box keys left over";
+            return std::vector<int>(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
+        };
+        break;
+    }
+    ASSERT_TRUE(act);
+    const std::vector<recording::RecordingRowT> jobBefore = rows();
+    const std::vector<long> heldBefore = heldBy(program);
+    const std::int32_t stateBefore = program.getState();
+    const int topBefore = topId();
+
+    EXPECT_EQ(act(true), c.refusedShown);
+    allowWrites();
+    ASSERT_EQ(traverse(), &program) << "the program goes on";
+    EXPECT_EQ(topId(), topBefore) << "the screen stays";
+    EXPECT_EQ(program.getState(), stateBefore);
+    EXPECT_EQ(rows(), jobBefore) << "the job as it was";
+    EXPECT_EQ(heldBy(program), heldBefore) << "the sets as they were";
+    EXPECT_FALSE(inTransaction());
+
+    // The medium takes it: the action goes through, once.
+    EXPECT_EQ(act(false), c.doneShown);
+    EXPECT_FALSE(inTransaction());
+    FSMeasurementC gone;
+    switch (c.site)
+    {
+    case TraDeleteSiteT::NEW_TRAVERSE:
+        EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 0);
+        return;
+    case TraDeleteSiteT::QUIT:
+        EXPECT_EQ(traverse(), nullptr);
+        EXPECT_EQ(count(FS_ITEM_MEASUREMENT), 0);
+        return;
+    case TraDeleteSiteT::REDO_STATION:
+        EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 1);
+        EXPECT_EQ(count(FS_ITEM_ORIENTATION_RESULT), 0);
+        break;
+    case TraDeleteSiteT::BACK_FROM_RESULT:
+        EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 2);
+        break;
+    case TraDeleteSiteT::RESTART_SETS:
+        EXPECT_TRUE(program.getObservations()->getWithForesight());
+        break;
+    default:
+        break;
+    }
+    EXPECT_FALSE(gone.load(m_second));
+    EXPECT_EQ(count(FS_ITEM_MEASUREMENT), measurementsHeld(program)) << "every measurement held by a set";
+    // Measuring again: the new measurement takes the place of the deleted
+    // one, none is left beside it.
+    measured(program, 2.5);
+    EXPECT_EQ(count(FS_ITEM_MEASUREMENT), measurementsHeld(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, TraverseRefusedDeleteTest,
+    ::testing::Values(
+        TraDeleteCaseT{"RedoStation", TraDeleteSiteT::REDO_STATION, {17180, 6700}, {17180, 17550}},
+        TraDeleteCaseT{"BackFromResult", TraDeleteSiteT::BACK_FROM_RESULT, {6700}, {17600}},
+        TraDeleteCaseT{"NewTraverse", TraDeleteSiteT::NEW_TRAVERSE, {17300, 17310, 6700, 17300}, {17300, 17310}},
+        TraDeleteCaseT{"RestartSets", TraDeleteSiteT::RESTART_SETS, {6700}, {17550}},
+        TraDeleteCaseT{"UndoLast", TraDeleteSiteT::UNDO_LAST, {6700}, {17600}},
+        TraDeleteCaseT{"Quit", TraDeleteSiteT::QUIT, {17170, 6700}, {17170}},
+        TraDeleteCaseT{"FirstBacksightDefined", TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED, {6700}, {17550}}),
+    [](const ::testing::TestParamInfo<TraDeleteCaseT>& info) { return std::string(info.param.name); });
+
+// A check point whose result the medium refuses: nothing of it stored, the
+// memory box, the dialog open with the point's id and the measured distance
+// (not cleared); recording again stores it under its id, once.
+TEST_F(TraverseMeasuringTest, ARefusedCheckPointKeepsItsIdAndDistanceForTheRetry)
+{
+    ASSERT_TRUE(recordStation(89, 0, false, nullptr));
+    FSOrientationResultC orientation;
+    orientation.setJobName("SITE");
+    orientation.setAppId(89);
+    orientation.setPointId("BS");
+    orientation.setAzimuth(0.5);
+    orientation.setResultValue(0.0);
+    ASSERT_TRUE(orientation.store());
+    storeTolerances(false);
+    TraverseApplC& program = startMeasuring();
+    program.getData().setPoint(TraDataT::POINT_CHECK,
+                               TraPointC(traText("K"), 1010.0, 2020.0, 101.0, 1.3, FixStringT(), 1));
+    openStep(program, 15);
+    auto& check = topAs<TraMeasPointDlgC>();
+    ASSERT_EQ(msgbox::narrow(check.getPointId()), "K");
+    const std::vector<recording::RecordingRowT> before = rows();
+    const std::size_t fixedBefore = fixedPointsOf().size();
+    const int clears = m_tmc.clears;
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                                         "NEW.fs_itemtype = " + std::to_string(FS_ITEM_TRAVERSE_CHECK_POINT_RESULT)));
+    EXPECT_EQ(softkeyShowing(TraMeasPointDlgC::KEY_RECORD, {KEY_ESC}), std::vector<int>{6700});
+    allowWrites();
+    EXPECT_EQ(topId(), TraMeasPointDlgC::DIALOG_ID);
+    EXPECT_EQ(msgbox::narrow(check.getPointId()), "K");
+    EXPECT_EQ(m_tmc.clears, clears) << "the measured distance kept";
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(fixedPointsOf().size(), fixedBefore);
+    EXPECT_FALSE(inTransaction());
+
+    EXPECT_EQ(softkeyShowing(TraMeasPointDlgC::KEY_RECORD), std::vector<int>{TraCheckPointResultsDlgC::DIALOG_ID});
+    std::vector<std::string> ids;
+    int results = 0;
+    for (const recording::RecordingRowT& row : rows())
+    {
+        FSMeasurementC m;
+        if (row.type == FS_ITEM_MEASUREMENT && m.load(refOf(row)))
+            ids.push_back(m.getPointId());
+        results += row.type == FS_ITEM_TRAVERSE_CHECK_POINT_RESULT ? 1 : 0;
+    }
+    EXPECT_EQ(ids, std::vector<std::string>{"K"});
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(m_tmc.clears, clears + 1) << "cleared once recorded";
+}
+
+// A set out of its tolerance, to be measured again whole: the set's four
+// measurements go together. A delete refused part-way shows the memory box
+// and the question again, the set and the job as they were; accepted then,
+// the set stands. Asked again with the medium taking it: all four go and
+// the set starts again.
+TEST_F(TraverseMeasuringTest, ASetWhoseRestartIsRefusedIsAskedAgainAndKeptWhole)
+{
+    ASSERT_EQ(devSetStatus(319, 0), 0);
+    ASSERT_EQ(devSetStatus(320, 1), 0);
+    ASSERT_EQ(devSetStatus(321, 1), 0);
+    ASSERT_EQ(devSetSysValue(1243, 4.8481e-05, false), 0);
+    const double off = 12.3 * PI / 180.0 / 3600.0;
+    for (const bool refused : {true, false})
+    {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        TraverseApplC& program = startMeasuring();
+        TraStationObservationsC& observations = *program.getObservations();
+        std::vector<FSRecordRefT> refs;
+        for (const double hz : {0.0, PI / 2.0, PI / 2.0 + PI})
+        {
+            refs.push_back(measure(hz, 100.0));
+            ASSERT_EQ(observations.record(), 1);
+        }
+        refs.push_back(measure(PI + off, 100.0));
+        int second = -1;
+        for (const recording::RecordingRowT& row : rows())
+            if (refOf(row).key == refs[1].key)
+                second = row.row;
+        const std::vector<recording::RecordingRowT> before = rows();
+        if (refused)
+            ASSERT_NO_FATAL_FAILURE(
+                refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_recid = " + std::to_string(second), true));
+        for (const std::int32_t key : refused ? std::vector<std::int32_t>{KEY_SOFT3, KEY_ESC, KEY_SOFT4}
+                                              : std::vector<std::int32_t>{KEY_SOFT3})
+            pushKey(key);
+        const std::size_t shownBefore = m_factory.shown.size();
+        const int recorded = observations.record();
+        EXPECT_TRUE(drainPending().empty()) << "box keys left over";
+        allowWrites();
+        const std::vector<int> shown(m_factory.shown.begin() + static_cast<long>(shownBefore), m_factory.shown.end());
+        const TraObservationSetC& set = *observations.getSet(0);
+        if (refused)
+        {
+            EXPECT_EQ(shown, (std::vector<int>{17280, 6700, 17280}));
+            EXPECT_EQ(recorded, 0) << "accepted: the station measured";
+            EXPECT_TRUE(set.isComplete());
+            EXPECT_EQ(rows(), before);
+            for (std::int32_t slot = 0; slot < TraObservationSetC::SLOTS; ++slot)
+                EXPECT_TRUE(set.getTarget(slot).exists()) << slot;
+        }
+        else
+        {
+            EXPECT_EQ(shown, std::vector<int>{17280});
+            EXPECT_EQ(recorded, 1) << "measured again";
+            EXPECT_FALSE(set.isComplete());
+            EXPECT_EQ(set.getCurrentSlot(), TRA_SLOT_BS_I);
+            FSMeasurementC gone;
+            for (const FSRecordRefT& ref : refs)
+                EXPECT_FALSE(gone.load(ref));
+        }
+        EXPECT_FALSE(inTransaction());
+        m_quill->endApplication();
+    }
+}
