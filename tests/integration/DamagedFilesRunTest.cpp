@@ -232,6 +232,66 @@ TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAn
     EXPECT_EQ(fs::path(db).filename(), "job-default-01.db");
 }
 
+// The same for the default job, the only job: its name stays taken by the
+// held files, so the records go to a default job under a free name, which
+// the box names. The start that can decide the commit takes the held files
+// and keeps the new job with its record.
+TEST_F(DamagedFilesRun, AnUndecidedCommitOfTheDefaultJobRecordsIntoANamedNewJobAndBothAreKeptAfterward)
+{
+    std::vector<fs::path> kept;
+    layOutUndecidedCommit("DEFAULT", kept);
+    if (HasFatalFailure())
+        return;
+    std::vector<std::string> before;
+    for (const fs::path& path : kept)
+        before.push_back(bytes(path));
+    const fs::path folder = fs::path(root.root()) / "Internal Memory" / "DB";
+    const std::string all = "SELECT * FROM fs_main ORDER BY fs_recid;";
+    // Read from copies: sqlite3 on the files would decide the commit.
+    std::vector<std::string> heldRows;
+    for (const char* held : {"job-default-01.db", "job-default-02.db"})
+    {
+        fs::copy_file(folder / held, work / held);
+        heldRows.push_back(starterframes::sqlite((work / held).string(), all));
+    }
+    ASSERT_NE(heldRows[1].find("P1"), std::string::npos) << heldRows[1];
+    setPoolDefaults({{913, "\"DEFAULT\""}}, {});
+    writeScene(surveyrun::SCENE);
+    const std::string survey = toPanel() + key("f4", SURVEY) + key("f1", SURVEY) + key("esc", SETUP_PANEL) +
+                               key("esc", PROGRAMS_MENU) + "quit\n";
+
+    run("waitdialog " + std::to_string(BOX) + "\n" + shot("job-box.png") + "key f1\n" + survey);
+
+    expectGolden("job-box.png", "w144_held_default_job_box");
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(bytes(kept[i]), before[i]) << kept[i] << " is kept as it was";
+    const std::string records = "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 10 ORDER BY fs_recid;";
+    const std::string standIn = (folder / "job-default2-01.db").string();
+    EXPECT_EQ(starterframes::sqlite(standIn, records), "DEFAULT\n1\n");
+    EXPECT_EQ(jobFileWith(10), standIn) << "recorded into one job only";
+    const std::string standInRows = starterframes::sqlite(standIn, all);
+
+    // The super-journal writable again: the start points the commit here
+    // and SQLite decides it (nothing to play back: all of it was made). No
+    // box; the default job takes the survey again (the current job the
+    // root's settings hold), the new job keeps its record.
+    fs::permissions(kept[0], fs::perms::owner_write, fs::perm_options::add);
+    starterframes::forgetAbnormalShutdown(root.root());
+    run(survey);
+
+    for (const char* file : {"job-default-01.db", "job-default-02.db", "job-default2-01.db"})
+    {
+        EXPECT_EQ(starterframes::sqlite((folder / file).string(), "PRAGMA integrity_check;"), "ok\n") << file;
+        EXPECT_FALSE(fs::exists(folder / (std::string(file) + "-journal"))) << file;
+    }
+    EXPECT_FALSE(fs::exists(kept[0])) << "the commit is decided";
+    EXPECT_EQ(starterframes::sqlite(standIn, all), standInRows);
+    const std::string held = (folder / "job-default-01.db").string();
+    EXPECT_EQ(starterframes::sqlite(held, all).substr(0, heldRows[0].size()), heldRows[0]);
+    EXPECT_EQ(starterframes::sqlite(held, records), "DEFAULT\n1\n");
+    EXPECT_EQ(starterframes::sqlite((folder / "job-default-02.db").string(), all), heldRows[1]);
+}
+
 TEST_F(DamagedFilesRun, DamagedSettingsFilesAreKeptAsideAndTheResetIsTold)
 {
     const fs::path first = writeGarbage("Internal Memory/System/SPLUSER1.conf", 3000);
