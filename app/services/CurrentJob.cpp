@@ -164,9 +164,22 @@ bool isDefaultJobName(const char* name)
                                    ISDatabaseC::makeFileName(fallback, FS_CONTENT_MEASUREMENT);
 }
 
-// The default job's file held where it is (a commit only a later start can
-// decide, its journal beside it; in use by another program) keeps the
-// default job's name taken for this start. The default job is then made
+// A file of the job kept as it is for a later start: a commit only that
+// start can decide (its journal beside it), or in use by another program.
+bool jobFileHeldForLaterStart(const char* name)
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (storage == nullptr)
+        return false;
+    const ISDatabaseC& database = storage->getDatabase();
+    for (const int type : {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT})
+        if (database.isJobFileUndecided(name, type) || database.isJobFileInUse(name, type))
+            return true;
+    return false;
+}
+
+// The default job's file held so keeps the default job's name taken for
+// this start. The default job is then made
 // under the name and the first free number ("DEFAULT2"), whose files are
 // none of the held ones; one made so before is taken again. False when no
 // number is free.
@@ -279,7 +292,7 @@ bool replaceUnopenableCurrentJob()
     readCurrentJobName(other);
     // The default job held as it is and no other job: the job that takes
     // the records is made now, under another name, and the box names it.
-    if (other[0] == '\0' && isDefaultJobName(name))
+    if (other[0] == '\0' && isDefaultJobName(name) && jobFileHeldForLaterStart(name))
     {
         openOrCreateDefaultJob(0, false);
         readCurrentJobName(other);
@@ -362,9 +375,10 @@ bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
     char name[DEV_SYS_TEXT_SIZE] = {};
     readDefaultJobName(name);
     char standIn[DEV_SYS_TEXT_SIZE] = {};
-    // Its file refused and not set aside keeps its name taken: recording
-    // under it would end in the memory-full box.
-    if (currentJobFileRejected(name) && !keepDefaultJobFileAside(name) && defaultJobStandIn(name, standIn))
+    // Its file held for a later start keeps its name taken: recording under
+    // it would end in the memory-full box.
+    if (currentJobFileRejected(name) && !keepDefaultJobFileAside(name) && jobFileHeldForLaterStart(name) &&
+        defaultJobStandIn(name, standIn))
     {
         devDbgLogPrintf("QELM", "CurrentJob", "default job %s is held as it is: the default job is %s", name,
                         standIn);
