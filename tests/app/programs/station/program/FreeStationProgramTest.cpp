@@ -610,7 +610,7 @@ TEST_F(FreeStationProgram, TheStoreTimerSetsTheInstrumentAndStoresInOrderThenThe
     EXPECT_EQ(stored, expected);
 }
 
-TEST_F(FreeStationProgram, StoringWithoutWaitingOrFailingEndsWithBothOrTheMemoryBox)
+TEST_F(FreeStationProgram, StoringWithoutWaitingEndsWithBothAndAFailedStoreSetsNothing)
 {
     startStation();
     measureFour();
@@ -642,13 +642,25 @@ TEST_F(FreeStationProgram, StoringWithoutWaitingOrFailingEndsWithBothOrTheMemory
     ASSERT_TRUE(computePlanPosition(data()));
     ASSERT_TRUE(selectOrientationTarget(data()));
     data().jobName.clear();
+    setText(912, "OLD");
+    const std::size_t kept = rows().size();
     m_appl->switchState(FreeStationApplC::STATE_STORE);
     auto* store = dynamic_cast<FstStoreDlgC*>(top());
     ASSERT_NE(store, nullptr);
     const std::vector<int> boxes = boxesOf([&] { deliver(new TimerEvtC(store->getTimer().getId())); });
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.front(), 6700);
+    EXPECT_EQ(boxes, std::vector<int>{6700});
+    // Nothing set in the instrument either; the dialog stays to store again
+    // or leave.
+    EXPECT_TRUE(running());
+    EXPECT_EQ(top(), store);
+    EXPECT_EQ(text(912), "OLD");
+    EXPECT_EQ(rows().size(), kept);
+    // The job back: the store key stores, sets and ends.
+    data().jobName.assignNarrow("SITE");
+    ASSERT_TRUE(pressSoftkey(FstStoreDlgC::SOFTKEY_STORE));
     EXPECT_FALSE(running());
+    EXPECT_EQ(text(912), "FS1");
+    EXPECT_GT(rows().size(), kept);
 }
 } // namespace
 
