@@ -448,8 +448,11 @@ void SorMeasureDlgC::finish(CommandC*& command)
         // result: a failed write says so and changes nothing.
         if (!m_data->storeResults())
         {
-            IntMemoryFullDlgC box;
-            box.run();
+            if (m_data->canStoreResults())
+            {
+                IntMemoryFullDlgC box;
+                box.run();
+            }
             sorMeasureAnswer(command, new NopCmdC());
             return;
         }

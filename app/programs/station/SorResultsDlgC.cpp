@@ -128,16 +128,17 @@ void SorResultsDlgC::onSoftkey(CommandC*& command)
     }
     else if (pressed == KEY_SET && m_data != nullptr)
     {
+        const bool storable = m_data->canStoreResults();
         bool stored = false;
         bool applied = false;
         {
             // The instrument takes the orientation only once the job holds
             // its result: a failed write says so and changes nothing.
             BusyStateGuardC busy;
-            stored = m_data->storeResults();
+            stored = storable && m_data->storeResults();
             applied = stored && m_data->applyToInstrument();
         }
-        if (!stored)
+        if (storable && !stored)
         {
             IntMemoryFullDlgC box;
             box.run();
