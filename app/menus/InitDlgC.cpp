@@ -421,7 +421,7 @@ bool InitDlgC::storeUnsetSetup(std::uint32_t flags)
         stored = storeStationAndOrientation();
     else if (!orientationSet)
         stored = storeOrientation();
-    if (stored != 1)
+    if (stored != 1 && (flags & FLAG_TO_JOB) != 0)
         return false;
     if (!stationSet || !orientationSet)
     {
@@ -552,7 +552,8 @@ void InitDlgC::startProgram(CommandC*& command)
     computeSetupFlags();
     // The program starts once the job holds what the start stores: a failed
     // write (its box shown, nothing of it in the job) keeps the panel, which
-    // says what is set.
+    // says what is set. Records going to the serial interface start it all
+    // the same (their own box tells a failed send).
     int stored = 1;
     if (m_jobSet == 0)
         stored = storeJobStationAndOrientation();
@@ -560,7 +561,7 @@ void InitDlgC::startProgram(CommandC*& command)
         stored = storeStationAndOrientation();
     else if (m_orientationSet == 0)
         stored = storeOrientation();
-    if (stored != 1)
+    if (stored != 1 && (m_flags & FLAG_TO_JOB) != 0)
     {
         refreshStates();
         delete command;
