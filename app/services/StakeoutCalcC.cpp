@@ -696,7 +696,10 @@ bool StakeoutCalcC::recordResult(const StakeoutPointRecT& point, std::uint8_t ap
     result.setDeltaHeight(m_deltaHeight);
     const bool resultStored = stored && result.store() && whole.commit();
 
-    if (devGetStatusOr(STAKEOUTCALC_OFFSET_ACTIVE, 0) == 1 && devGetStatusOr(STAKEOUTCALC_OFFSET_ENDS, 0) == 1)
+    // A once-only offset ends with the stake-out it went into: kept for the
+    // next try when nothing was stored.
+    if (resultStored && devGetStatusOr(STAKEOUTCALC_OFFSET_ACTIVE, 0) == 1 &&
+        devGetStatusOr(STAKEOUTCALC_OFFSET_ENDS, 0) == 1)
     {
         devSetStatus(STAKEOUTCALC_OFFSET_ACTIVE, 0);
         devSetStatus(STAKEOUTCALC_OFFSET_ENDS, 0);

@@ -294,17 +294,35 @@ TEST_F(StakeoutRecordTest, SerialModeStoresNoMeasurementAndAFailedMeasurementSto
     EXPECT_EQ(rows().size(), before);
 }
 
+// A once-only offset ends with the stake-out recorded with it; a stake-out
+// the medium refuses (its result) keeps it for the next try.
 TEST_F(StakeoutRecordTest, OffsetEndsWithTheRecordOnlyWhenAskedTo)
 {
-    for (short ends : {1, 0})
+    struct RowT
     {
+        short ends;
+        bool refused;
+        short active; // 168 after the record
+        short endsAfter; // 214 after the record
+    };
+    for (const RowT& row : {RowT{1, false, 0, 0}, RowT{0, false, 1, 0}, RowT{1, true, 1, 1}})
+    {
+        SCOPED_TRACE(std::to_string(row.ends) + (row.refused ? " refused" : ""));
         ASSERT_EQ(devSetStatus(168, 1), 0);
-        ASSERT_EQ(devSetStatus(214, ends), 0);
+        ASSERT_EQ(devSetStatus(214, row.ends), 0);
         StakeoutCalcC c;
         ready(c);
-        c.recordResult(point(), 106);
-        EXPECT_EQ(status(168), ends == 1 ? 0 : 1) << ends;
-        EXPECT_EQ(status(214), 0) << ends;
+        const std::vector<RecordingRowT> before = rows();
+        if (row.refused)
+            ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 15"));
+        bool recorded = false;
+        boxesOf([&] { recorded = c.recordResult(point(), 106); });
+        allowWrites();
+        EXPECT_EQ(recorded, !row.refused);
+        if (row.refused)
+            EXPECT_EQ(rows(), before);
+        EXPECT_EQ(status(168), row.active);
+        EXPECT_EQ(status(214), row.endsAfter);
     }
 }
 
