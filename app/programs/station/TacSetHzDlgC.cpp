@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "app/adgets/AngleAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
@@ -201,8 +202,9 @@ void TacSetHzDlgC::setHz(CommandC*& command)
         short oldFace = 0;
         devGetStatus(TACSETHZ_HZ_FACE, oldFace);
         const double oldOrientation = devGetSysValueOr(TACSETHZ_ORIENTATION, INVALID_DOUBLE);
-        auto putBack = [&] {
-            devSetSysAscii(TACSETHZ_BACKSIGHT_ID, oldId);
+        // Held by value: it may run when the transaction rolls back.
+        auto putBack = [oldIdText = std::string(oldId), oldFace, oldOrientation] {
+            devSetSysAscii(TACSETHZ_BACKSIGHT_ID, oldIdText.c_str());
             devSetStatus(TACSETHZ_HZ_FACE, oldFace);
             devSetSysValue(TACSETHZ_ORIENTATION, oldOrientation, false);
         };
@@ -226,11 +228,15 @@ void TacSetHzDlgC::setHz(CommandC*& command)
             putBack();
             break;
         }
-        if (!commitJobAction(whole))
-        {
-            // The records are gone: the circle reads as it did.
+        // When the records are undone (a failed commit here, or a rollback
+        // of an action around this one) the circle reads as it did and the
+        // orientation in force is the one before.
+        FSWriteTransactionC::onRollback([putBack, reading] {
             devSetSysValue(TACSETHZ_HZ, reading, false);
             putBack();
+        });
+        if (!commitJobAction(whole))
+        {
             command = new NopCmdC();
             break;
         }
