@@ -85,40 +85,40 @@ TEST_F(CodedSurveyRun, ThreeTargetsWithAFreeCodeAndAThematicCodeWithAttributes)
         fs::copy_file(db, fs::path(out) / fs::path(db).filename());
     }
 }
-// A free code the job refuses (a job file that takes no change stands for a
-// failing medium; the survey's start says so with the memory box and goes
-// on): the record softkey shows the memory box, not the recorded box, and
-// the selection stays; the job holds no code record and passes sqlite3's
-// integrity check.
-TEST_F(CodedSurveyRun, AFreeCodeTheJobRefusesShowsTheMemoryBoxAndStaysInTheSelection)
+// A job file that takes no change (a failing medium): the survey's start,
+// which stores the job's station and orientation, shows the memory box and
+// stays on the set-up panel, which says what is set as before; the job is
+// unchanged and passes sqlite3's integrity check. (The coding's record
+// refused by the job is shown through the coding dialog's own test: the
+// survey cannot be started into a job that refuses every write, and a job
+// file altered from outside to refuse only code records is refused by name
+// when the start opens it.)
+TEST_F(CodedSurveyRun, AStartTheJobRefusesShowsTheMemoryBoxAndStaysOnThePanel)
 {
     writeScene(surveyrun::SCENE);
     jobTool({"codes", root.root(), "WALL"});
     constexpr int SURVEY = 2600;
-    constexpr int SELECTION = 9000;
     constexpr int MEMORY_BOX = 6700;
     // The first run records T1 into the default job.
     run(toPanel() + key("f4", SURVEY) + key("f1", SURVEY) + "quit\n");
     const std::string db = jobFileWith(10);
     ASSERT_FALSE(db.empty()) << "no job with measurements";
+    const std::string records = "SELECT fs_recid, fs_itemtype, hex(fs_object) FROM fs_main ORDER BY fs_recid;";
+    const std::string before = starterframes::sqlite(db, records);
     // A folder where SQLite makes the job file's journal: no change can be
     // made (a read-only file would not stop root).
     fs::create_directories(db + "-journal");
     starterframes::forgetAbnormalShutdown(root.root());
 
-    // The code page, its next softkey level, the code softkey: the
-    // selection on WALL; its record softkey: the memory box, then the
-    // selection again.
-    const std::string toCodePage = key("?", SURVEY) + key("?", SURVEY);
-    std::string script = toPanel() + key("f4", MEMORY_BOX) + key("esc", SURVEY) + toCodePage + key("f4", SURVEY) +
-                         key("f1", SELECTION);
-    script += key("f2", MEMORY_BOX) + key("esc", SELECTION);
-    script += key("esc", SURVEY) + key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
+    // After a restart the start stores the station and orientation again:
+    // the memory box, then the panel as it was.
+    std::string script = toPanel() + shot("panel.png") + key("f4", MEMORY_BOX) + key("esc", SETUP_PANEL);
+    script += shot("kept.png") + key("esc", PROGRAMS_MENU) + "quit\n";
     const std::string out = run(script);
 
+    expectSame("panel.png", "kept.png");
     fs::remove(db + "-journal");
     EXPECT_EQ(starterframes::sqlite(db, "PRAGMA integrity_check;"), "ok\n");
-    EXPECT_EQ(starterframes::sqlite(db, "SELECT COUNT(*) FROM fs_main WHERE fs_itemtype IN (11, 13);"), "0\n")
-        << out;
+    EXPECT_EQ(starterframes::sqlite(db, records), before) << out;
 }
 } // namespace
