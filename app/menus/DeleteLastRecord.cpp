@@ -12,6 +12,7 @@
 #include "app/menus/DlrNotPermitted2DlgC.h"
 #include "app/menus/DlrOutputRS232DlgC.h"
 #include "app/services/DeviceValueReads.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/storage/FSMeasurementC.h"
@@ -52,7 +53,10 @@ bool dlrMayDelete(const FSFieldbookItemC& record)
     return true;
 }
 
-// Question, deletion with the busy indicator shown, confirmation.
+// Question, deletion with the busy indicator shown, confirmation. What the
+// deletion clears follows it: a failed one (nothing deleted) shows the
+// memory box and keeps the record, the distance and the last record's
+// reference.
 template <class DeleteT> void dlrAskAndDelete(DeleteT deleteRecord)
 {
     DlrInquiringDlgC question;
@@ -60,10 +64,14 @@ template <class DeleteT> void dlrAskAndDelete(DeleteT deleteRecord)
         return;
     BusyStateAdgC busy(DLR_BUSY_ADGET);
     busy.show();
+    if (!deleteRecord())
+    {
+        dlrShow<IntMemoryFullDlgC>();
+        return;
+    }
     clearDistanceMeasurement();
     if (FieldProgramsIC* programs = FieldProgramsIC::instance())
         programs->clearCheckTiePoints();
-    deleteRecord();
     FSItemC::clearLastStoredRef();
     dlrShow<DlrConfirmationDlgC>();
 }
@@ -80,8 +88,10 @@ void deleteLastMeasurement(FSMeasurementC& measurement)
         const std::size_t length = strnlen(from, sizeof pointId - 1);
         std::memcpy(pointId, from, length);
         pointId[length] = '\0';
-        deleteMeasurementWithCode(measurement);
+        if (deleteMeasurementWithCode(measurement) != 0)
+            return false;
         setPointIdTextRaw(pointId, 0);
+        return true;
     });
 }
 
@@ -89,7 +99,7 @@ void deleteLastCodingValue(FSThematicCodingValueC& codingValue)
 {
     if (!dlrMayDelete(codingValue))
         return;
-    dlrAskAndDelete([&codingValue] { deleteCodingValueWithScheme(codingValue); });
+    dlrAskAndDelete([&codingValue] { return deleteCodingValueWithScheme(codingValue) == 0; });
 }
 
 void deleteLastRecord(std::int32_t programCode)

@@ -390,7 +390,14 @@ void InitDlgC::confirmSetup(ApplicationC& program, std::int16_t setupId, bool se
         command = new NopCmdC();
         return;
     }
-    setup->storeUnsetSetup(flags);
+    if (!setup->storeUnsetSetup(flags))
+    {
+        // The job did not take the set-up (its box shown): the panel stays
+        // and says what is set now.
+        setup->refreshStates();
+        command = new NopCmdC();
+        return;
+    }
     DialogAdgC* following = next(program);
     if (following == nullptr)
     {
@@ -403,21 +410,25 @@ void InitDlgC::confirmSetup(ApplicationC& program, std::int16_t setupId, bool se
     command = replace;
 }
 
-void InitDlgC::storeUnsetSetup(std::uint32_t flags)
+bool InitDlgC::storeUnsetSetup(std::uint32_t flags)
 {
     const bool stationSet = (flags & FLAG_STATION) != 0;
     const bool orientationSet = (flags & FLAG_ORIENTATION) != 0;
+    int stored = 1;
     if ((flags & FLAG_JOB) == 0)
-        storeJobStationAndOrientation();
+        stored = storeJobStationAndOrientation();
     else if (!stationSet)
-        storeStationAndOrientation();
+        stored = storeStationAndOrientation();
     else if (!orientationSet)
-        storeOrientation();
+        stored = storeOrientation();
+    if (stored != 1 && (flags & FLAG_TO_JOB) != 0)
+        return false;
     if (!stationSet || !orientationSet)
     {
         InfoDefStatDlgC box;
         box.run();
     }
+    return true;
 }
 
 int InitDlgC::ensureJob()
@@ -539,15 +550,25 @@ void InitDlgC::startProgram(CommandC*& command)
         return;
     }
     computeSetupFlags();
-    m_flags |= FLAG_START;
-    // A failed record leaves its state not set; the program starts all the
-    // same.
+    // The program starts once the job holds what the start stores: a failed
+    // write (its box shown, nothing of it in the job) keeps the panel, which
+    // says what is set. Records going to the serial interface start it all
+    // the same (their own box tells a failed send).
+    int stored = 1;
     if (m_jobSet == 0)
-        storeJobStationAndOrientation();
+        stored = storeJobStationAndOrientation();
     else if (m_stationSet == 0)
-        storeStationAndOrientation();
+        stored = storeStationAndOrientation();
     else if (m_orientationSet == 0)
-        storeOrientation();
+        stored = storeOrientation();
+    if (stored != 1 && (m_flags & FLAG_TO_JOB) != 0)
+    {
+        refreshStates();
+        delete command;
+        command = new NopCmdC();
+        return;
+    }
+    m_flags |= FLAG_START;
     m_flags |= FLAG_JOB | FLAG_STATION | FLAG_ORIENTATION;
     if (command == nullptr && m_startCommand != nullptr)
         command = m_startCommand->clone();

@@ -119,8 +119,10 @@ public:
 private:
     // Stores what the set-up left unset (by flags, read once before the
     // stores change them) and, when the station or the orientation was not
-    // set, tells so with a box.
-    void storeUnsetSetup(std::uint32_t flags);
+    // set, tells so with a box. False when a write into the job failed (its
+    // box shown, nothing of it in the job): no box then, and the program
+    // stays on the panel.
+    bool storeUnsetSetup(std::uint32_t flags);
     void dispatchLine(CommandC*& command);
     void dispatchStart(CommandC*& command);
     void startApplication(ApplicationC* application, TEXT_ID name, CommandC*& command);

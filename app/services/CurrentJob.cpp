@@ -372,6 +372,8 @@ bool ensureJobOpen(std::uint8_t code)
 
 bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
 {
+    char previous[DEV_SYS_TEXT_SIZE] = {};
+    readCurrentJobName(previous);
     char name[DEV_SYS_TEXT_SIZE] = {};
     readDefaultJobName(name);
     char standIn[DEV_SYS_TEXT_SIZE] = {};
@@ -392,9 +394,21 @@ bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
     if (result && withCorrections)
         result = recordCorrections(code, 0, false, nullptr);
     // The job and its corrections together: a failed one (its box shown)
-    // leaves neither.
-    if (own)
-        storage->transaction(result ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+    // leaves neither; a failed commit says so too.
+    if (own && result && !storage->transaction(FSStorageC::TRANSACTION_COMMIT))
+    {
+        result = false;
+        currentJobMemoryFull();
+    }
+    if (own && !result)
+        storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
+    // Not made: the current job stays the one it was, never a name without
+    // a job.
+    if (!result)
+    {
+        devSetSysAscii(CURRENT_JOB_TEXT, previous);
+        restorePointIdFromJob();
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "app/framework/DevFacade.h"
 #include "app/framework/FixStringT.h"
@@ -454,19 +455,50 @@ bool recordStationForProgram(std::uint8_t code, std::uint8_t subId, bool recordF
         return false;
     char stationId[DEV_SYS_TEXT_SIZE] = {};
     jobRecordingText(JOB_RECORDING_STATION_ID, stationId);
-    if (stationId[0] == '\0')
+    // The default station "0" at 0,0,0 is in force only with its record: a
+    // failed write, or a rollback of the action around it, puts back what
+    // was there.
+    const bool defaultId = stationId[0] == '\0';
+    std::string oldCode;
+    if (defaultId)
     {
+        char stationCode[DEV_SYS_TEXT_SIZE] = {};
+        jobRecordingText(JOB_RECORDING_STATION_CODE, stationCode);
+        oldCode = stationCode;
         devSetSysAscii(JOB_RECORDING_STATION_ID, "0");
         devSetSysAscii(JOB_RECORDING_STATION_CODE, "");
     }
-    if (!(jobRecordingValue(JOB_RECORDING_EASTING) < INVALID_DOUBLE) ||
-        !(jobRecordingValue(JOB_RECORDING_NORTHING) < INVALID_DOUBLE))
+    const double oldEasting = jobRecordingValue(JOB_RECORDING_EASTING);
+    const double oldNorthing = jobRecordingValue(JOB_RECORDING_NORTHING);
+    const double oldHeight = jobRecordingValue(JOB_RECORDING_HEIGHT);
+    const bool defaultPosition = !(oldEasting < INVALID_DOUBLE) || !(oldNorthing < INVALID_DOUBLE);
+    if (defaultPosition)
     {
         devSetSysValue(JOB_RECORDING_EASTING, 0.0, false);
         devSetSysValue(JOB_RECORDING_NORTHING, 0.0, false);
         devSetSysValue(JOB_RECORDING_HEIGHT, 0.0, false);
     }
-    return recordStation(code, subId, recordFlag, out);
+    auto putBack = [defaultId, oldCode, defaultPosition, oldEasting, oldNorthing, oldHeight]() {
+        if (defaultId)
+        {
+            devSetSysAscii(JOB_RECORDING_STATION_ID, "");
+            devSetSysAscii(JOB_RECORDING_STATION_CODE, oldCode.c_str());
+        }
+        if (defaultPosition)
+        {
+            devSetSysValue(JOB_RECORDING_EASTING, oldEasting, false);
+            devSetSysValue(JOB_RECORDING_NORTHING, oldNorthing, false);
+            devSetSysValue(JOB_RECORDING_HEIGHT, oldHeight, false);
+        }
+    };
+    if (!recordStation(code, subId, recordFlag, out))
+    {
+        putBack();
+        return false;
+    }
+    if (defaultId || defaultPosition)
+        FSWriteTransactionC::onRollback(putBack);
+    return true;
 }
 
 bool recordStation(std::uint8_t code, std::uint8_t subId, bool recordFlag, FSRecordRefT* out)
@@ -515,17 +547,32 @@ bool recordOrientationIfNeeded(std::uint8_t code, std::uint8_t subId, bool recor
     if (!newest.isValid())
     {
         // The first orientation of a job is the current Hz towards the target.
+        // It is in force only with its records: a failed write, or a
+        // rollback of the action around it, puts the orientation back.
         double display = 0.0;
         double hz = INVALID_DOUBLE;
-        if (getSysValueRetry(JOB_RECORDING_HZ, VALUE_CURRENT, display, hz) == 0)
+        const double oldAzimuth = jobRecordingValue(JOB_RECORDING_AZIMUTH);
+        const bool azimuthSet = getSysValueRetry(JOB_RECORDING_HZ, VALUE_CURRENT, display, hz) == 0;
+        if (azimuthSet)
             devSetSysValue(JOB_RECORDING_AZIMUTH, hz, false);
         double easting = INVALID_DOUBLE;
         double northing = INVALID_DOUBLE;
         double height = INVALID_DOUBLE;
         readTempCoordinates(easting, northing, height);
         storeTempCoordinates(easting, northing, height);
-        return recordOrientation(code, subId, recordFlag, INVALID_DOUBLE, 0.0, JOB_RECORDING_TARGET_KIND, out,
-                                 correctionsRef, stationRef, true);
+        auto putBack = [azimuthSet, oldAzimuth]() {
+            if (azimuthSet)
+                devSetSysValue(JOB_RECORDING_AZIMUTH, oldAzimuth, false);
+        };
+        if (!recordOrientation(code, subId, recordFlag, INVALID_DOUBLE, 0.0, JOB_RECORDING_TARGET_KIND, out,
+                               correctionsRef, stationRef, true))
+        {
+            putBack();
+            return false;
+        }
+        if (azimuthSet)
+            FSWriteTransactionC::onRollback(putBack);
+        return true;
     }
     if (!isOrientationUnchanged(newest))
         return recordOrientation(code, subId, false, INVALID_DOUBLE, 0.0, JOB_RECORDING_TARGET_KIND, out,

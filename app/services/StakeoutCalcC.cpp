@@ -682,7 +682,9 @@ bool StakeoutCalcC::recordResult(const StakeoutPointRecT& point, std::uint8_t ap
         stored = givenStored &&
                  recordOffsetIfActive(STAKEOUTCALC_PROGRAM_CODE, 0, point.pointId, false, false) &&
                  measurement.store();
-        countProgramUse(STAKEOUTCALC_PROGRAM_CODE);
+        // The use counts once the stake-out is in the job.
+        if (stored)
+            FSWriteTransactionC::afterCommit([]() { countProgramUse(STAKEOUTCALC_PROGRAM_CODE); });
     }
 
     FSStakeoutResultC result;
@@ -696,10 +698,18 @@ bool StakeoutCalcC::recordResult(const StakeoutPointRecT& point, std::uint8_t ap
     result.setDeltaHeight(m_deltaHeight);
     const bool resultStored = stored && result.store() && whole.commit();
 
-    if (devGetStatusOr(STAKEOUTCALC_OFFSET_ACTIVE, 0) == 1 && devGetStatusOr(STAKEOUTCALC_OFFSET_ENDS, 0) == 1)
+    // A once-only offset ends with the stake-out it went into: kept for the
+    // next try when nothing was stored, and given back when an action
+    // around this one rolls back.
+    if (resultStored && devGetStatusOr(STAKEOUTCALC_OFFSET_ACTIVE, 0) == 1 &&
+        devGetStatusOr(STAKEOUTCALC_OFFSET_ENDS, 0) == 1)
     {
         devSetStatus(STAKEOUTCALC_OFFSET_ACTIVE, 0);
         devSetStatus(STAKEOUTCALC_OFFSET_ENDS, 0);
+        FSWriteTransactionC::onRollback([]() {
+            devSetStatus(STAKEOUTCALC_OFFSET_ENDS, 1);
+            devSetStatus(STAKEOUTCALC_OFFSET_ACTIVE, 1);
+        });
     }
     return resultStored;
 }

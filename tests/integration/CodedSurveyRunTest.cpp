@@ -14,7 +14,9 @@
 #include "StarterRunFixture.h"
 #include "SurveyRunScene.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace
@@ -85,11 +87,13 @@ TEST_F(CodedSurveyRun, ThreeTargetsWithAFreeCodeAndAThematicCodeWithAttributes)
         fs::copy_file(db, fs::path(out) / fs::path(db).filename());
     }
 }
-// A free code the job refuses (a job file that takes no change stands for a
-// failing medium; the survey's start says so with the memory box and goes
-// on): the record softkey shows the memory box, not the recorded box, and
-// the selection stays; the job holds no code record and passes sqlite3's
-// integrity check.
+// A free code the job refuses: the survey's start stores the job's set-up,
+// the coding's selection opens; only then does the job file stop taking
+// changes (a failing medium). The starter reads its script from standard
+// input, so the run waits there, the selection's screenshot written, while
+// the test makes the job refuse. The record softkey shows the memory box,
+// not the recorded box, and the selection stays as it was, with the code;
+// the job is unchanged and passes sqlite3's integrity check.
 TEST_F(CodedSurveyRun, AFreeCodeTheJobRefusesShowsTheMemoryBoxAndStaysInTheSelection)
 {
     writeScene(surveyrun::SCENE);
@@ -97,28 +101,47 @@ TEST_F(CodedSurveyRun, AFreeCodeTheJobRefusesShowsTheMemoryBoxAndStaysInTheSelec
     constexpr int SURVEY = 2600;
     constexpr int SELECTION = 9000;
     constexpr int MEMORY_BOX = 6700;
-    // The first run records T1 into the default job.
-    run(toPanel() + key("f4", SURVEY) + key("f1", SURVEY) + "quit\n");
-    const std::string db = jobFileWith(10);
-    ASSERT_FALSE(db.empty()) << "no job with measurements";
-    // A folder where SQLite makes the job file's journal: no change can be
-    // made (a read-only file would not stop root).
-    fs::create_directories(db + "-journal");
-    starterframes::forgetAbnormalShutdown(root.root());
+    const std::string command = "'" + starterframes::STARTER + "' --root '" + root.root() +
+                                "' --headless --scale 1 --script - > '" + file("out.txt") + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> starter(::popen(command.c_str(), "w"), ::pclose);
+    ASSERT_NE(starter, nullptr);
+    const auto feed = [&](const std::string& lines)
+    {
+        std::fputs(lines.c_str(), starter.get());
+        std::fflush(starter.get());
+    };
+    const std::string records = "SELECT fs_recid, fs_itemtype, hex(fs_object) FROM fs_main ORDER BY fs_recid;";
 
-    // The code page, its next softkey level, the code softkey: the
-    // selection on WALL; its record softkey: the memory box, then the
-    // selection again.
+    // The panel's start, the code page, its next softkey level, the code
+    // softkey: the selection on WALL.
     const std::string toCodePage = key("?", SURVEY) + key("?", SURVEY);
-    std::string script = toPanel() + key("f4", MEMORY_BOX) + key("esc", SURVEY) + toCodePage + key("f4", SURVEY) +
-                         key("f1", SELECTION);
-    script += key("f2", MEMORY_BOX) + key("esc", SELECTION);
-    script += key("esc", SURVEY) + key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
-    const std::string out = run(script);
+    feed(toPanel() + key("f4", SURVEY) + toCodePage + key("f4", SURVEY) + key("f1", SELECTION) +
+         shot("selection.png"));
+    // The script's end (the starter ends at the end of its input) is fed
+    // only to a starter that is still there.
+    const bool atSelection = starterframes::waitInFolder(
+        work, [&] { return fs::exists(file("selection.png")); }, starterframes::RUN_WAIT_MS);
+    const std::string db = atSelection ? jobFileWith(9) : std::string();
+    std::string before;
+    if (!db.empty())
+    {
+        before = starterframes::sqlite(db, records);
+        // A folder where SQLite makes the job file's journal: no change can
+        // be made (a read-only file would not stop root).
+        fs::create_directories(db + "-journal");
+        // The record softkey: the memory box, then the selection again.
+        feed(key("f2", MEMORY_BOX) + key("esc", SELECTION) + shot("kept.png") + key("esc", SURVEY) +
+             key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU));
+    }
+    if (atSelection)
+        feed("quit\n");
+    EXPECT_EQ(::pclose(starter.release()), 0) << starterframes::readText(file("out.txt"));
+    ASSERT_TRUE(atSelection) << starterframes::readText(file("out.txt"));
+    ASSERT_FALSE(db.empty()) << "the start stored no station";
 
+    expectSame("selection.png", "kept.png");
     fs::remove(db + "-journal");
     EXPECT_EQ(starterframes::sqlite(db, "PRAGMA integrity_check;"), "ok\n");
-    EXPECT_EQ(starterframes::sqlite(db, "SELECT COUNT(*) FROM fs_main WHERE fs_itemtype IN (11, 13);"), "0\n")
-        << out;
+    EXPECT_EQ(starterframes::sqlite(db, records), before) << starterframes::readText(file("out.txt"));
 }
 } // namespace

@@ -531,7 +531,9 @@ bool DamApplC::saveCode(const char* newCodeList)
             for (const FSRecordRefT& ref : same)
                 if (storage->deleteRow(ref, ref.type))
                     ++deleted;
-            goOn = deleted > 0;
+            // Every entry of the code goes, or the replace fails (never an
+            // old entry left beside the new one).
+            goOn = deleted == static_cast<int>(same.size());
         }
     }
     bool stored = false;
@@ -558,8 +560,6 @@ bool DamApplC::saveCode(const char* newCodeList)
         storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
     if (!stored && listMade && goOn)
         m_code.setRecordRef(-1, 0);
-    if (!goOn)
-        return false;
     if (stored)
     {
         m_codeExists = 1;

@@ -190,18 +190,17 @@ CommandC* DamEvd12DlgC::storeJob()
     // registered before) stays free for the next try.
     if (!created && damEvd12NameRegistered(name))
         deleteJob(name.c_str());
-    if (created)
-    {
-        DamDataSavedDlgC box;
-        box.run();
-    }
-    else
+    if (!created)
     {
         // The creation has said so (memory full): the current job stays the
-        // one it was, never a name without a job.
+        // one it was, never a name without a job, and the form stays with
+        // what was entered for another try.
         devSetSysAscii(DAMEVD12_CURRENT_JOB, previous.c_str());
         restorePointIdFromJob();
+        return new NopCmdC();
     }
+    DamDataSavedDlgC box;
+    box.run();
     return damEvd12Browser(m_application);
 }
 

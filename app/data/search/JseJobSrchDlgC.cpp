@@ -188,11 +188,11 @@ CommandC* JseJobSrchDlgC::acceptJob()
         return JseApplC::endCommand();
     }
     const std::uint8_t code = m_application.getProgramCode();
+    bool recorded = true;
     {
         // A default job made here and its corrections reach the memory
         // together or not at all (each writer shows its box when it fails).
         FSWriteTransactionC whole(nullptr, {});
-        bool recorded = true;
         if (changed)
         {
             FixStringT defaultName;
@@ -203,8 +203,15 @@ CommandC* JseJobSrchDlgC::acceptJob()
         }
         if (recorded && jseSrchCorrectionsCount(jseSrchCurrentJob()) == 0)
             recorded = recordCorrections(code, 0, false, nullptr);
-        if (recorded)
-            commitJobAction(whole);
+        recorded = recorded && commitJobAction(whole);
+    }
+    if (!recorded)
+    {
+        // The job did not take what the choice writes (its box shown): the
+        // current job stays the one it was and the search stays.
+        devSetSysAscii(JSESRCH_CURRENT_JOB, current.c_str());
+        restorePointIdFromJob();
+        return new NopCmdC();
     }
     JseSetMesDlgC box;
     box.run();

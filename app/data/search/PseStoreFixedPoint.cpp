@@ -1,5 +1,6 @@
 #include "app/data/search/PseStoreFixedPoint.h"
 
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
@@ -40,7 +41,15 @@ FSRecordRefT pseStoreFixedPoint(std::uint8_t itemType, const char* pointId, cons
                   ? recordFixedPointWithRemark(pointId, jobName, easting, northing, height, code, remark,
                                                secondHeight)
                   : recordFixedPoint(pointId, jobName, easting, northing, height, code);
-    if (own)
-        storage->transaction(ref.isValid() ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+    // A commit that fails is no stored point, and says so as a failed
+    // store does.
+    if (own && ref.isValid() && !storage->transaction(FSStorageC::TRANSACTION_COMMIT))
+    {
+        ref = FSRecordRefT::empty();
+        IntMemoryFullDlgC box;
+        box.run();
+    }
+    if (own && !ref.isValid())
+        storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
     return ref;
 }

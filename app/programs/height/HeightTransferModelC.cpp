@@ -10,6 +10,7 @@
 #include "app/programs/station/FstSDMismatchMsgBoxC.h"
 #include "app/programs/station/FstVMismatchMsgBoxC.h"
 #include "app/services/DateTimeTexts.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
@@ -400,8 +401,9 @@ bool HeightTransferModelC::storeResult(std::uint8_t programCode, std::uint8_t su
     record.setHeightChange(isValidDouble(m_result.height) && isValidDouble(current) ? m_result.height - current
                                                                                      : INVALID_DOUBLE);
     const bool stored = heightModelStore(record, ref);
+    // The use counts once the result is in the job.
     if (stored)
-        countProgramUse(programCode);
+        FSWriteTransactionC::afterCommit([programCode]() { countProgramUse(programCode); });
     return stored;
 }
 
@@ -425,8 +427,11 @@ bool HeightTransferModelC::storeAll()
         return true;
     // The result and its residuals reach the job together: a failed one
     // leaves none of this attempt's records, and the next stores them all.
+    // The caller shows the memory box. Inside a caller's action its commit
+    // decides: a rollback there marks them to be stored again.
     FSWriteTransactionC whole = beginJobAction();
     const std::uint16_t before = m_stored;
+    FSWriteTransactionC::onRollback([this, before]() { m_stored = before; });
     bool all = true;
     if ((m_stored & 1U) == 0)
     {
@@ -446,7 +451,7 @@ bool HeightTransferModelC::storeAll()
         else
             all = false;
     }
-    if (!all || !commitJobAction(whole))
+    if (!all || !whole.commit())
     {
         m_stored = before;
         return false;
@@ -462,6 +467,11 @@ bool HeightTransferModelC::writeStationHeight(double height)
     id[16] = '\0';
     devSetSysAscii(HEIGHTMODEL_STATION_ID, id);
     if (devSetSysValue(HEIGHTMODEL_STATION_HEIGHT, height, false) != 0)
+    {
+        // As when its record fails: one memory box, from here.
+        IntMemoryFullDlgC box;
+        box.run();
         return false;
+    }
     return recordStation(PROGRAM_CODE, 0, false, nullptr);
 }

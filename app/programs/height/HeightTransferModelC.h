@@ -63,9 +63,11 @@ public:
     bool storeResidual(std::int16_t index, std::uint8_t programCode, std::uint8_t subCode, FSRecordRefT* ref);
     // The result and the residuals of the last computation, each once and
     // all in one transaction: once stored they are not stored again until
-    // the next computation; a failure leaves none of them.
+    // the next computation; a failure leaves none of them (the caller
+    // shows the memory box).
     bool storeAll();
-    // Text 912, value 86 and a station record (program code 123).
+    // Text 912, value 86 and a station record (program code 123); shows
+    // the memory box when it fails.
     bool writeStationHeight(double height);
 
     // The current target: id, source text, coordinates and time cleared.

@@ -236,23 +236,32 @@ bool HgtApplC::setStationHeight(double height, bool withResults)
     if (devGetSysAscii(HGTAPPL_STATION_ID, oldId) != 0)
         oldId[0] = '\0';
     const double oldHeight = devGetSysValueOr(HGTAPPL_STATION_HEIGHT, INVALID_DOUBLE);
-    const std::uint16_t storedBefore = m_model.m_stored;
     bool written = false;
+    bool boxShown = false;
     {
         // The results (with withResults) and the station record reach the
-        // job together or not at all.
+        // job together or not at all; a rollback marks the results to be
+        // stored again.
         FSWriteTransactionC whole = beginJobAction();
-        written = (!withResults || m_model.storeAll()) && m_model.writeStationHeight(height) && whole.commit();
+        written = !withResults || m_model.storeAll();
+        if (written)
+        {
+            // The station's writer shows the memory box itself.
+            written = m_model.writeStationHeight(height);
+            boxShown = !written;
+        }
+        written = written && whole.commit();
     }
     if (!written)
     {
-        // Rolled back: the results are to be stored again.
-        m_model.m_stored = storedBefore;
         // The station record reads the values it records: they go back.
         devSetSysAscii(HGTAPPL_STATION_ID, oldId);
         devSetSysValue(HGTAPPL_STATION_HEIGHT, oldHeight, false);
-        IntMemoryFullDlgC box;
-        box.run();
+        if (!boxShown)
+        {
+            IntMemoryFullDlgC box;
+            box.run();
+        }
         return false;
     }
     if (m_model.m_startMode == START_FUNCTION_MENU)

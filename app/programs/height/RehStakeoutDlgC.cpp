@@ -137,13 +137,18 @@ bool RehStakeoutDlgC::recordStakeout()
     FixStringT recorded = id;
     // The measurement and its height result reach the job together or not
     // at all.
+    // A failed write (its box shown) keeps the dialog with its measurement
+    // and differences for another try.
     FSWriteTransactionC whole = beginJobAction();
     FSRecordRefT stored;
-    // Rolled back before the id is checked: a measurement left in the open
+    // Rolled back before anything else: a measurement left in the open
     // transaction would make its id look taken.
     if (!recordMeasurement(REHSTAKE_CODE, 0, false, recorded, nullptr, true, true) ||
         !storeStakeoutHeightResult(stored, id, m_heightDifference).isValid() || !commitJobAction(whole))
+    {
         whole.rollback();
+        return false;
+    }
     checkDoublePointId(id, 0, true, false);
     m_app.setStakeoutId(id);
     computeTargetZenith();

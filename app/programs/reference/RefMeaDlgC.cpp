@@ -164,12 +164,9 @@ void RefMeaBaseDlgC::record()
     // The measurement and its result reach the job together or not at all.
     FSWriteTransactionC whole = beginJobAction();
     bool measured = true;
-    if (m_held != 0)
-    {
-        // A job point: only its result is recorded.
-        devBeepLong();
-    }
-    else
+    const bool held = m_held != 0;
+    // A job point: only its result is recorded (its beep once it is).
+    if (!held)
     {
         if (checkCompensatorInRange(true) == 0)
             return;
@@ -210,8 +207,14 @@ void RefMeaBaseDlgC::record()
             box.run();
         }
     }
+    else if (held)
+    {
+        devBeepLong();
+    }
     afterStore(stored);
-    m_held = 0;
+    // A job point not recorded stays held for the next try.
+    if (stored)
+        m_held = 0;
     readReflector();
     refresh(false);
 }

@@ -31,6 +31,7 @@
 #include "app/programs/station/MeasMdlC.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/ErrMeasFailedDlgC.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
@@ -73,6 +74,26 @@ struct FstMeasureSnapshotT
     std::uint16_t targetCount = 0;
     std::uint8_t newTarget = 0;
 };
+
+FstMeasureSnapshotT fstMeasureSnapshot(const FreeStationDataT& data)
+{
+    FstMeasureSnapshotT saved;
+    for (int i = 0; i < FreeStationDataT::TARGETS; ++i)
+        saved.targets[i] = data.targets[i];
+    saved.currentTarget = data.currentTarget;
+    saved.targetCount = data.targetCount;
+    saved.newTarget = data.newTarget;
+    return saved;
+}
+
+void fstMeasureRestore(FreeStationDataT& data, const FstMeasureSnapshotT& saved)
+{
+    for (int i = 0; i < FreeStationDataT::TARGETS; ++i)
+        data.targets[i] = saved.targets[i];
+    data.currentTarget = saved.currentTarget;
+    data.targetCount = saved.targetCount;
+    data.newTarget = saved.newTarget;
+}
 } // namespace
 
 FstMeasureDlgC::FstMeasureDlgC(FreeStationDataT& data, MeasCtrlC& ctrl)
@@ -185,12 +206,7 @@ void FstMeasureDlgC::storeObservation()
 
 bool FstMeasureDlgC::acceptObservation()
 {
-    FstMeasureSnapshotT before;
-    for (int i = 0; i < FreeStationDataT::TARGETS; ++i)
-        before.targets[i] = m_data.targets[i];
-    before.currentTarget = m_data.currentTarget;
-    before.targetCount = m_data.targetCount;
-    before.newTarget = m_data.newTarget;
+    const FstMeasureSnapshotT before = fstMeasureSnapshot(m_data);
 
     storeObservation();
     if (m_data.newTarget != 0)
@@ -203,11 +219,7 @@ bool FstMeasureDlgC::acceptObservation()
     {
         // The refused reading must not feed the next computation: the
         // target keeps its earlier faces and the counts stay.
-        for (int i = 0; i < FreeStationDataT::TARGETS; ++i)
-            m_data.targets[i] = before.targets[i];
-        m_data.currentTarget = before.currentTarget;
-        m_data.targetCount = before.targetCount;
-        m_data.newTarget = before.newTarget;
+        fstMeasureRestore(m_data, before);
         MeasMdlC& m = getModel();
         for (double* value : {&m.m_slopeDistanceLive, &m.m_slopeDistanceMeasured, &m.m_slopeDistanceKept,
                               &m.m_horizontalDistanceMeasured, &m.m_horizontalDistanceKept,
@@ -297,6 +309,14 @@ bool FstMeasureDlgC::writeMeasurementRecord()
                 if (written)
                     m_data.targetRecordPending = 0;
             }
+            if (!written)
+            {
+                // Nothing of it in the job: said so (the caller takes the
+                // observation back).
+                IntMemoryFullDlgC box;
+                box.run();
+                return false;
+            }
         }
     }
     if (written)
@@ -354,10 +374,25 @@ bool FstMeasureDlgC::measureAndRecord(CommandC*& command)
         box.run();
         return false;
     }
-    const bool written = acceptObservation() && writeMeasurementRecord();
-    if (written)
-        endRemeasure();
-    return written;
+    return acceptAndRecord();
+}
+
+bool FstMeasureDlgC::acceptAndRecord()
+{
+    // The observation counts for the computation only once its record is
+    // written: a failed write takes it back (the reading stays to record
+    // again).
+    const FstMeasureSnapshotT before = fstMeasureSnapshot(m_data);
+    if (!acceptObservation())
+        return false;
+    if (!writeMeasurementRecord())
+    {
+        fstMeasureRestore(m_data, before);
+        updateTargetCounter();
+        return false;
+    }
+    endRemeasure();
+    return true;
 }
 
 void FstMeasureDlgC::recordOnly()
@@ -369,8 +404,7 @@ void FstMeasureDlgC::recordOnly()
         return;
     }
     takeAngleEvent();
-    if (acceptObservation() && writeMeasurementRecord())
-        endRemeasure();
+    acceptAndRecord();
 }
 
 void FstMeasureDlgC::handleEvent(EventC* event, CommandC*& command)

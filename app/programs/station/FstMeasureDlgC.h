@@ -58,7 +58,11 @@ public:
     // observation leaves the target and the counts as they were.
     bool acceptObservation();
     bool checkRepeatedTarget();
+    // False when a store failed (the memory box shown).
     bool writeMeasurementRecord();
+    // The observation taken and its record written; a failed write takes
+    // the observation back (false).
+    bool acceptAndRecord();
     void recordOnly();
     bool isCurrentFaceMeasured() const;
 

@@ -1,6 +1,7 @@
 #include "app/programs/station/FstStoreDlgC.h"
 
 #include "app/framework/KeyEvtC.h"
+#include "app/framework/NopCmdC.h"
 #include "app/framework/TimerEvtC.h"
 #include "app/programs/station/FreeStationDataT.h"
 #include "app/programs/station/FreeStationRecords.h"
@@ -66,17 +67,20 @@ bool FstStoreDlgC::storeResults()
 {
     if (m_done)
         return true;
-    m_done = true;
     m_timer.release();
     FreeStationDataT& data = getData();
-    const bool set = applyStationToInstrument(data) && applyOrientationToInstrument(data);
-    const bool stored = storeFreeStationResults(data);
-    if (!stored)
+    // The records first: the instrument takes the station and the
+    // orientation only once the job holds them. A failed write shows the
+    // memory box and leaves the instrument as it was, the dialog open to
+    // store again or leave.
+    if (!storeFreeStationResults(data))
     {
         IntMemoryFullDlgC box;
         box.run();
+        return false;
     }
-    return set && stored;
+    m_done = true;
+    return applyStationToInstrument(data) && applyOrientationToInstrument(data);
 }
 
 void FstStoreDlgC::handleEvent(EventC* event, CommandC*& command)
@@ -85,7 +89,8 @@ void FstStoreDlgC::handleEvent(EventC* event, CommandC*& command)
     if (timer != nullptr && m_timer.isRunning() && timer->getTimerId() == m_timer.getId())
     {
         storeResults();
-        leaveWith(10, command);
+        if (m_done)
+            leaveWith(10, command);
         return;
     }
     FstResultsBaseDlgC::handleEvent(event, command);
@@ -98,5 +103,11 @@ void FstStoreDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
     // Not waiting for the timer stores now: the program never ends with the
     // instrument set and the job without the records.
     storeResults();
-    leaveWith(10, command);
+    if (m_done)
+    {
+        leaveWith(10, command);
+        return;
+    }
+    delete command;
+    command = new NopCmdC();
 }

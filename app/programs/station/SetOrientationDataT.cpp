@@ -731,12 +731,15 @@ bool SetOrientationDataT::findStationRecord(FSRecordRefT& ref) const
     return false;
 }
 
+bool SetOrientationDataT::canStoreResults() const
+{
+    FSRecordRefT stationRef;
+    return completedTargets >= 1 && jobName[0] != '\0' && findStationRecord(stationRef);
+}
+
 bool SetOrientationDataT::storeResults() const
 {
-    if (completedTargets < 1 || jobName[0] == '\0')
-        return false;
-    FSRecordRefT stationRef;
-    if (!findStationRecord(stationRef))
+    if (!canStoreResults())
         return false;
     FSOrientationResultC result;
     sorRecordHeader(result, jobName, applicationCode);

@@ -104,6 +104,9 @@ struct SetOrientationDataT
     bool deleteObservationRecord(int face);
     bool deleteCurrentObservations();
     bool findStationRecord(FSRecordRefT& ref) const;
+    // Whether the results have what their record needs (a completed
+    // target, a job, the station's record in it).
+    bool canStoreResults() const;
     bool storeResults() const;
     void setManualOrientationApplied(std::uint8_t flag) { manualOrientationApplied = flag; }
     bool isManualOrientationApplied() const { return manualOrientationApplied != 0; }

@@ -204,9 +204,16 @@ void SetStationApplC::onDialogClosed(CommandC*& command)
     case STATE_CONFIRM:
         delete command;
         // Only the closed confirmation writes the station; an escape ends
-        // without it.
+        // without it. The instrument takes the station once the job holds
+        // it: a failed write (its box shown) keeps the station in force and
+        // goes back to the height entry with what was entered.
+        if (!storeStation())
+        {
+            command = new NopCmdC();
+            gotoState(STATE_HEIGHT);
+            return;
+        }
         saveSystemValues();
-        storeStation();
         gotoState(STATE_END);
         command = setStationEnd();
         return;
@@ -437,7 +444,7 @@ bool SetStationApplC::storeStationRecord()
     return false;
 }
 
-void SetStationApplC::storeStation()
+bool SetStationApplC::storeStation()
 {
     // The station's code (its coding scheme and value) and the station
     // record reach the job together or not at all.
@@ -446,14 +453,16 @@ void SetStationApplC::storeStation()
     {
         IntMemoryFullDlgC box;
         box.run();
-        return;
+        return false;
     }
     // Its failure shows its box.
-    if (storeStationRecord() && !whole.commit())
-    {
-        IntMemoryFullDlgC box;
-        box.run();
-    }
+    if (!storeStationRecord())
+        return false;
+    if (whole.commit())
+        return true;
+    IntMemoryFullDlgC box;
+    box.run();
+    return false;
 }
 
 bool SetStationApplC::storeStationCode()

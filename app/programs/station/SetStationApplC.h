@@ -43,8 +43,8 @@ public:
     void loadSystemValues();
     void saveSystemValues();
     // The confirmed station: its code records and the station record in one
-    // transaction, all or nothing (a failure shows the memory box).
-    void storeStation();
+    // transaction, all or nothing (a failure shows the memory box, false).
+    bool storeStation();
     // The active code's scheme and value; false when one could not be
     // stored (no box), true when stored or there is none to store.
     bool storeStationCode();

@@ -12,8 +12,11 @@
 #include "app/framework/NopCmdC.h"
 #include "app/programs/station/SetOrientationDataT.h"
 #include "app/services/ConfirmHz0DlgC.h"
+#include "app/services/IntMemoryFullDlgC.h"
+#include "app/services/JobRecordQueries.h"
 #include "app/services/MeasurementWrappers.h"
 #include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSTypes.h"
 #include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
@@ -225,29 +228,60 @@ bool SorManualDlgC::setManualOrientation()
     sorManualNarrow(m_targetId, id);
     sorManualNarrow(m_targetCode, code);
     // The target point, its measurement and the orientation result of this
-    // key press reach the job together or not at all.
-    FSWriteTransactionC whole(m_data->jobName, {FS_CONTENT_MEASUREMENT});
+    // key press reach the job together or not at all, and the orientation is
+    // set in the instrument only once they are there: a failed write shows
+    // the memory box and leaves the circle, the target in force and the
+    // pending entry as they were.
+    char oldTarget[DEV_SYS_TEXT_SIZE] = {};
+    char oldCode[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(72, oldTarget) != 0)
+        oldTarget[0] = '\0';
+    if (devGetSysAscii(73, oldCode) != 0)
+        oldCode[0] = '\0';
+    const short oldFace = devGetStatusOr(121, 0);
+    double oldEasting = INVALID_DOUBLE;
+    double oldNorthing = INVALID_DOUBLE;
+    double oldHeight = INVALID_DOUBLE;
+    readTempCoordinates(oldEasting, oldNorthing, oldHeight);
+    const bool pending = m_data->manualHzPending != 0;
     bool stored = true;
-    if (m_data->manualHzPending != 0)
     {
-        setCircleFaceStatus(m_data->faceOneFlag);
-        publishTargetValues(id, code, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE);
+        FSWriteTransactionC whole(m_data->jobName, {FS_CONTENT_MEASUREMENT});
+        if (pending)
+        {
+            setCircleFaceStatus(m_data->faceOneFlag);
+            publishTargetValues(id, code, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE);
+            stored = storeManualTargetPoint(id, code, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE,
+                                            m_data->jobName, m_data->applicationCode) &&
+                     recordManualMeasurement();
+        }
+        else
+        {
+            devMeasAngle();
+            readAngles();
+        }
+        m_hzOffset = std::fabs(m_hzOffset);
+        stored = stored &&
+                 storeManualOrientationResult(id, m_hzToSet, 1, m_data->faceOneFlag, 1, m_hzOffset, INVALID_DOUBLE,
+                                              m_data->jobName, m_data->applicationCode) &&
+                 whole.commit();
+    }
+    if (!stored)
+    {
+        devSetSysAscii(72, oldTarget);
+        devSetSysAscii(73, oldCode);
+        devSetStatus(121, oldFace);
+        storeTempCoordinates(oldEasting, oldNorthing, oldHeight);
+        IntMemoryFullDlgC box;
+        box.run();
+        return false;
+    }
+    if (pending)
+    {
         m_data->manualHzPending = 0;
         m_data->manualOrientationApplied = 0;
-        stored = storeManualTargetPoint(id, code, INVALID_DOUBLE, INVALID_DOUBLE, INVALID_DOUBLE, m_data->jobName,
-                                        m_data->applicationCode) &&
-                 recordManualMeasurement();
-    }
-    else
-    {
-        devMeasAngle();
-        readAngles();
     }
     applyManualOrientation(id, m_hzToSet, m_data->faceOneFlag);
-    m_hzOffset = std::fabs(m_hzOffset);
-    if (stored && storeManualOrientationResult(id, m_hzToSet, 1, m_data->faceOneFlag, 1, m_hzOffset, INVALID_DOUBLE,
-                                               m_data->jobName, m_data->applicationCode))
-        whole.commit();
     m_data->manualOrientationApplied = 1;
     return true;
 }

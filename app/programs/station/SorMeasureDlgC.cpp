@@ -25,6 +25,7 @@
 #include "app/programs/station/SorNoDataMeasMsgBoxC.h"
 #include "app/services/ConfirmHz0DlgC.h"
 #include "app/services/ErrMeasFailedDlgC.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
@@ -443,7 +444,19 @@ void SorMeasureDlgC::finish(CommandC*& command)
     }
     if (m_data->countMeasuredTargets() == 1)
     {
-        if (!m_data->storeResults() || !m_data->applyToInstrument())
+        // The instrument takes the orientation only once the job holds its
+        // result: a failed write says so and changes nothing.
+        if (!m_data->storeResults())
+        {
+            if (m_data->canStoreResults())
+            {
+                IntMemoryFullDlgC box;
+                box.run();
+            }
+            sorMeasureAnswer(command, new NopCmdC());
+            return;
+        }
+        if (!m_data->applyToInstrument())
         {
             sorMeasureAnswer(command, new NopCmdC());
             return;

@@ -13,6 +13,7 @@
 #include "app/framework/NopCmdC.h"
 #include "app/programs/station/SetOrientationDataT.h"
 #include "app/programs/station/SorExitMsgBoxC.h"
+#include "app/services/IntMemoryFullDlgC.h"
 
 namespace
 {
@@ -127,16 +128,27 @@ void SorResultsDlgC::onSoftkey(CommandC*& command)
     }
     else if (pressed == KEY_SET && m_data != nullptr)
     {
+        const bool storable = m_data->canStoreResults();
         bool stored = false;
         bool applied = false;
         {
+            // The instrument takes the orientation only once the job holds
+            // its result: a failed write says so and changes nothing.
             BusyStateGuardC busy;
-            stored = m_data->storeResults();
-            applied = m_data->applyToInstrument();
+            stored = storable && m_data->storeResults();
+            applied = stored && m_data->applyToInstrument();
+        }
+        if (storable && !stored)
+        {
+            IntMemoryFullDlgC box;
+            box.run();
+        }
+        else if (!applied)
+        {
+            devBeepAlarm();
         }
         if (!stored || !applied)
         {
-            devBeepAlarm();
             delete command;
             command = new NopCmdC();
             return;

@@ -239,6 +239,18 @@ bool StationInputDlgC::accept()
         bool recorded = false;
         if (changed || !jobHolds)
         {
+            // The record reads the station it records from the system
+            // values: they are set for it, and go back when the job does
+            // not take it, so the station in force stays the job's.
+            FixStringT oldId;
+            FixStringT oldCode;
+            stationInputReadText(STATIONINPUT_POINT_ID, oldId);
+            stationInputReadText(STATIONINPUT_CODE, oldCode);
+            const unsigned short valueIds[] = {STATIONINPUT_EASTING, STATIONINPUT_NORTHING, STATIONINPUT_HEIGHT,
+                                               STATIONINPUT_INSTRUMENT_HEIGHT};
+            double oldValues[4] = {};
+            for (int i = 0; i < 4; ++i)
+                oldValues[i] = stationInputRead(valueIds[i]);
             stationInputWriteText(STATIONINPUT_POINT_ID, in.pointId);
             stationInputWriteText(STATIONINPUT_CODE, in.code);
             devSetSysValue(STATIONINPUT_EASTING, in.easting, false);
@@ -247,6 +259,13 @@ bool StationInputDlgC::accept()
             devSetSysValue(STATIONINPUT_INSTRUMENT_HEIGHT, in.instrumentHeight, false);
             if (jobReady)
                 recorded = recordStation(in.programCode, in.secondCode, false, nullptr) && commitJobAction(whole);
+            if (!recorded && serial == 0)
+            {
+                stationInputWriteText(STATIONINPUT_POINT_ID, oldId);
+                stationInputWriteText(STATIONINPUT_CODE, oldCode);
+                for (int i = 0; i < 4; ++i)
+                    devSetSysValue(valueIds[i], oldValues[i], false);
+            }
         }
         result = recorded || serial == 1;
     } while (false);

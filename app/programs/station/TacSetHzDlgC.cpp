@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "app/adgets/AngleAdgC.h"
 #include "app/adgets/PointNoAdgC.h"
@@ -165,18 +166,24 @@ void TacSetHzDlgC::setHz(CommandC*& command)
         }
         // Corrections, station and orientation (target and result) reach
         // the job together or not at all: one transaction, made and
-        // attached before it begins, committed once the circle is set.
+        // attached before it begins. The circle is set once the records are
+        // written and the set holds only with the commit: a failed write
+        // (its box shown) leaves the circle, the orientation in force and
+        // the dialog with its entry as they were.
         FSWriteTransactionC whole = beginJobAction();
         ensureJobOpen(m_programCode);
         FSRecordRefT corrections;
         FSRecordRefT station;
         // Each writer shows its box when it fails.
-        bool recorded = recordCorrectionsIfNeeded(m_programCode, 0, &corrections) &&
-                        recordStationIfNeeded(m_programCode, 0, &station);
+        if (!recordCorrectionsIfNeeded(m_programCode, 0, &corrections) ||
+            !recordStationIfNeeded(m_programCode, 0, &station))
+        {
+            command = new NopCmdC();
+            break;
+        }
         char id[DEV_SYS_TEXT_SIZE] = {};
         if (!m_backsightId.toNarrow(id, sizeof id))
             id[0] = '\0';
-        devSetSysAscii(TACSETHZ_BACKSIGHT_ID, id);
 
         m_hzSet = false;
         clearDistanceMeasurement();
@@ -186,22 +193,53 @@ void TacSetHzDlgC::setHz(CommandC*& command)
         if (devGetSysValue(TACSETHZ_HZ, VALUE_CURRENT, display, reading) != DEV_RC_OK)
             break;
         const double entered = tacSetHzTurn(m_hz);
-        if (devSetSysValue(TACSETHZ_HZ, entered, false) != DEV_RC_OK)
-            break;
-        // The circle was set on the face the telescope is in now: a reading
+        // The orientation record reads the backsight, the face and the
+        // orientation from the system values: set for it, put back when the
+        // set does not hold.
+        char oldId[DEV_SYS_TEXT_SIZE] = {};
+        if (devGetSysAscii(TACSETHZ_BACKSIGHT_ID, oldId) != DEV_RC_OK)
+            oldId[0] = '\0';
+        short oldFace = 0;
+        devGetStatus(TACSETHZ_HZ_FACE, oldFace);
+        const double oldOrientation = devGetSysValueOr(TACSETHZ_ORIENTATION, INVALID_DOUBLE);
+        // Held by value: it may run when the transaction rolls back.
+        auto putBack = [oldIdText = std::string(oldId), oldFace, oldOrientation] {
+            devSetSysAscii(TACSETHZ_BACKSIGHT_ID, oldIdText.c_str());
+            devSetStatus(TACSETHZ_HZ_FACE, oldFace);
+            devSetSysValue(TACSETHZ_ORIENTATION, oldOrientation, false);
+        };
+        devSetSysAscii(TACSETHZ_BACKSIGHT_ID, id);
+        // The circle is set on the face the telescope is in now: a reading
         // on the other face is turned by a half turn against it.
         short face = 0;
         devGetStatus(TACSETHZ_FACE, face);
         devSetStatus(TACSETHZ_HZ_FACE, face);
         devSetSysValue(TACSETHZ_ORIENTATION, entered, false);
         const double correction = tacSetHzTurn(entered - reading);
-        recorded = recorded &&
-                   recordOrientation(m_programCode, 0, false, entered, correction, 0, nullptr, corrections, station,
-                                     false);
-        // The circle is set whatever the job took (as before); a failed
-        // write leaves none of the records (its box shown).
-        if (recorded)
-            commitJobAction(whole);
+        if (!recordOrientation(m_programCode, 0, false, entered, correction, 0, nullptr, corrections, station,
+                               false))
+        {
+            putBack();
+            command = new NopCmdC();
+            break;
+        }
+        if (devSetSysValue(TACSETHZ_HZ, entered, false) != DEV_RC_OK)
+        {
+            putBack();
+            break;
+        }
+        // When the records are undone (a failed commit here, or a rollback
+        // of an action around this one) the circle reads as it did and the
+        // orientation in force is the one before.
+        FSWriteTransactionC::onRollback([putBack, reading] {
+            devSetSysValue(TACSETHZ_HZ, reading, false);
+            putBack();
+        });
+        if (!commitJobAction(whole))
+        {
+            command = new NopCmdC();
+            break;
+        }
         m_hzSet = true;
     } while (false);
     if (graphics != nullptr)

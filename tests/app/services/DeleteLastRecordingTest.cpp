@@ -54,3 +54,32 @@ TEST_F(DeleteLastRecording, TheRecordedPointGoesWithItsCodeAndItsIdComesBack)
     EXPECT_EQ(deleteAnswering({KEY_ESC}), (std::vector<int>{3150}));
     EXPECT_EQ(types(rows()), setup);
 }
+
+// A deletion the medium refuses (at the measurement, its coding or the
+// coding's scheme) deletes nothing and says so with the memory box, not the
+// confirmation: the records, the point id and the last record's reference
+// stay, so the next try deletes them.
+TEST_F(DeleteLastRecording, ARefusedDeletionSaysSoAndKeepsTheRecordsAndTheId)
+{
+    CodeListManagerC* manager = CodeListManagerC::instance();
+    manager->setFreeCode("TREE", true);
+    FixStringT id = wide("P1");
+    EXPECT_TRUE(boxesOf([&] { recordMeasurement(107, 0, false, id, manager, true, true); }).empty());
+    const std::vector<recording::RecordingRowT> recorded = rows();
+    const std::string nextId = text(11);
+    ASSERT_NE(nextId, "P1");
+    for (int refused : {10, 13, 11})
+    {
+        SCOPED_TRACE(refused);
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_itemtype = " + std::to_string(refused), true));
+        EXPECT_EQ(deleteAnswering({KEY_SOFT1, KEY_ESC}), (std::vector<int>{3100, 6700}));
+        allowWrites();
+        EXPECT_EQ(rows(), recorded);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(text(11), nextId);
+    }
+    EXPECT_EQ(deleteAnswering({KEY_SOFT1, KEY_ESC}), (std::vector<int>{3100, 3110}));
+    EXPECT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7}));
+    EXPECT_EQ(text(11), "P1");
+}

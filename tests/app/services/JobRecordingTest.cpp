@@ -895,6 +895,87 @@ TEST_F(JobRecordingTest, AMeasurementInsideAProgramsActionFollowsItsCommit)
     }
 }
 
+// Without a station the program's set-up records the default station "0"
+// at 0,0,0, and the job's first orientation the current Hz as the
+// orientation (426): both are in force only with their records. A station
+// or orientation the job refuses, or a rollback of the program's action
+// around them, leaves the station id, its code, its coordinates and the
+// orientation as they were, and the job unchanged; with room the same
+// action sets them and stores each record once.
+TEST_F(JobRecordingTest, TheDefaultStationAndTheFirstOrientationFollowTheirRecords)
+{
+    struct CaseT
+    {
+        const char* name;
+        int refusedType;
+        const char* raise;
+        std::vector<int> boxes;
+    };
+    const CaseT cases[] = {{"the station refused", 2, "FAIL", {6700}},
+                           {"the orientation refused", 7, "FAIL", {6700}},
+                           {"the program's record refused", 22, "FAIL", {}},
+                           {"the program's record ends the transaction", 22, "ROLLBACK", {}}};
+    setText(912, "");
+    setText(71, "SC");
+    ASSERT_EQ(devSetSysValue(84, INVALID_DOUBLE, false), 0);
+    ASSERT_EQ(devSetSysValue(85, INVALID_DOUBLE, false), 0);
+    ASSERT_EQ(devSetSysValue(86, 7.5, false), 0);
+    ASSERT_EQ(devSetSysValue(426, 1.25, false), 0);
+    m_observation->values[21] = 0.75;
+    // The set-up, then the program's own record (a 3-D offset, type 22).
+    const auto action = [&]() {
+        FSWriteTransactionC whole = beginJobAction();
+        if (!recordStationForProgram(107, 0, false, nullptr) ||
+            !recordOrientationIfNeeded(107, 5, false, nullptr, FSRecordRefT::empty(), FSRecordRefT::empty()))
+            return;
+        FS3DOffsetC offset;
+        offset.setJobName("SITE");
+        offset.setPointId("X1");
+        if (offset.store())
+            commitJobAction(whole);
+    };
+    const std::vector<RecordingRowT> before = rows();
+    ASSERT_EQ(count(before, 2), 0);
+    ASSERT_EQ(count(before, 7), 0);
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                                             "NEW.fs_itemtype = " + std::to_string(c.refusedType), false, c.raise));
+        EXPECT_EQ(boxesOf(action), c.boxes);
+        allowWrites();
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(text(912), "");
+        EXPECT_EQ(text(71), "SC");
+        EXPECT_FALSE(value(84) < INVALID_DOUBLE);
+        EXPECT_FALSE(value(85) < INVALID_DOUBLE);
+        EXPECT_DOUBLE_EQ(value(86), 7.5);
+        EXPECT_DOUBLE_EQ(value(426), 1.25);
+    }
+
+    EXPECT_EQ(boxesOf(action), std::vector<int>{});
+    const std::vector<RecordingRowT> after = rows();
+    ASSERT_EQ(after.size(), before.size() + 5);
+    EXPECT_EQ(types({after.begin() + static_cast<long>(before.size()), after.end()}),
+              (std::vector<int>{2, 6, 10, 7, 22}));
+    EXPECT_EQ(text(912), "0");
+    EXPECT_EQ(text(71), "");
+    EXPECT_DOUBLE_EQ(value(84), 0.0);
+    EXPECT_DOUBLE_EQ(value(85), 0.0);
+    EXPECT_DOUBLE_EQ(value(86), 0.0);
+    EXPECT_DOUBLE_EQ(value(426), 0.75);
+    FSStationC station;
+    ASSERT_TRUE(station.load(refOf(after[before.size()])));
+    EXPECT_STREQ(station.getPointId(), "0");
+    EXPECT_DOUBLE_EQ(station.getEasting(), 0.0);
+    EXPECT_DOUBLE_EQ(station.getNorthing(), 0.0);
+    EXPECT_DOUBLE_EQ(station.getHeight(), 0.0);
+    FSOrientationResultC orientation;
+    ASSERT_TRUE(orientation.load(refOf(after[before.size() + 3])));
+    EXPECT_DOUBLE_EQ(orientation.getAzimuth(), 0.75);
+}
+
 // The code block alone (the coding's record key): its scheme and coding
 // together or neither.
 TEST_F(JobRecordingTest, ACodeBlockIsItsSchemeAndCodingOrNeither)

@@ -10,6 +10,7 @@
 #include "app/services/DamDataDeletedDlgC.h"
 #include "app/services/DamDataNotDeletedDlgC.h"
 #include "app/services/EdmPrismServices.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
 #include "platform/CoreTypes.h"
 
@@ -121,7 +122,14 @@ void DamEvd34DlgC::deleteMeasurement(CommandC*& command)
     {
         const std::vector<FSRecordRefT> rows = damRowsOfMeasurement(record);
         application->prepareDelete();
-        deleteMeasurementWithCode(record);
+        if (deleteMeasurementWithCode(record) != 0)
+        {
+            // Nothing deleted: said so, and the record stays shown.
+            IntMemoryFullDlgC box;
+            box.run();
+            damDropCommand(command);
+            return;
+        }
         DamDataDeletedDlgC deleted;
         deleted.run();
         goOn = application->carryOnAfterDelete(rows);

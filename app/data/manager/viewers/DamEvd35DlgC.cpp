@@ -7,6 +7,7 @@
 #include "app/framework/DlgCmdC.h"
 #include "app/services/DamDataDeletedDlgC.h"
 #include "app/services/DamDataNotDeletedDlgC.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSCodingSchemeC.h"
 
@@ -119,7 +120,14 @@ void DamEvd35DlgC::deleteCode(CommandC*& command)
     {
         const std::vector<FSRecordRefT> rows = damRowsOfCoding(record);
         application->prepareDelete();
-        deleteCodingValueWithScheme(record);
+        if (deleteCodingValueWithScheme(record) != 0)
+        {
+            // Nothing deleted: said so, and the record stays shown.
+            IntMemoryFullDlgC box;
+            box.run();
+            damDropCommand(command);
+            return;
+        }
         DamDataDeletedDlgC deleted;
         deleted.run();
         goOn = application->carryOnAfterDelete(rows);

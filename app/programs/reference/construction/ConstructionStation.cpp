@@ -12,6 +12,7 @@
 #include "app/programs/station/calc/PlanPosition.h"
 #include "app/programs/station/calc/StationHeight.h"
 #include "app/services/DateTimeTexts.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecordQueries.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
@@ -333,12 +334,18 @@ bool storeConstructionOrientation(const ConstructionDataT& d)
 
 namespace
 {
-// The station and its orientation reach the job together or not at all.
+// The station and its orientation reach the job together or not at all;
+// a failed write says so (the instrument stays set up: the records only log
+// it).
 void storeConstructionSetUp(const ConstructionDataT& d)
 {
+    if (recordsGoToSerial())
+        return;
     FSWriteTransactionC whole = beginJobAction();
-    if (storeConstructionStation(d) && storeConstructionOrientation(d))
-        whole.commit();
+    if (storeConstructionStation(d) && storeConstructionOrientation(d) && whole.commit())
+        return;
+    IntMemoryFullDlgC box;
+    box.run();
 }
 } // namespace
 

@@ -55,9 +55,13 @@ double CommonBaseMeasDlg::getChainage() const
 
 int CommonBaseMeasDlg::recordResult()
 {
+    return 1;
+}
+
+void CommonBaseMeasDlg::tellRecorded()
+{
     Road3DRecordDlgC notice;
     notice.run();
-    return 1;
 }
 
 bool CommonBaseMeasDlg::setReflectorHeight(double height)
@@ -269,12 +273,13 @@ void CommonBaseMeasDlg::recordPoint(CommandC*& command)
     {
         m_recordFailed = false;
         CommonBaseDlg::recordPoint(command);
-        const bool stored = !m_recordFailed &&
-                            (data == nullptr || data->getPointMeasured() != 1 || recordResult() != 0) &&
-                            commitJobAction(whole);
+        const bool withResult = data != nullptr && data->getPointMeasured() == 1;
+        const bool stored = !m_recordFailed && (!withResult || recordResult() != 0) && commitJobAction(whole);
         // The rollback gives the measurement's id back.
         if (!stored)
             whole.rollback();
+        else if (withResult)
+            tellRecorded();
         return;
     }
     replaceWithNop(command);
@@ -288,9 +293,12 @@ void CommonBaseMeasDlg::recordPoint(CommandC*& command)
                 data->getMeasuredPoint().setName(m_pointId);
             computeValues();
         }
-        devBeepLong();
+        // The beep and the notice say recorded: only once the result is in
+        // the job.
         if (recordResult() == 0 || !commitJobAction(whole))
             return;
+        devBeepLong();
+        tellRecorded();
         incrementPointIdString(m_pointId, false);
         checkDoublePointId(m_pointId, 0, true, false);
         if (data != nullptr)
@@ -320,6 +328,8 @@ void CommonBaseMeasDlg::measureAndRecord(CommandC*& command)
             // The rollback gives the measurement's id back.
             if (beforeRecord() == 0 || !recordMeasuredPoint() || recordResult() == 0 || !commitJobAction(whole))
                 whole.rollback();
+            else
+                tellRecorded();
         }
         else
             clearResults();

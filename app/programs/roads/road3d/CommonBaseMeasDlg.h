@@ -44,7 +44,11 @@ public:
     virtual double getChainage() const;
     virtual void clearResults() {}
     virtual int beforeRecord() { return 1; }
+    // The key's result record (none here); 0 when it failed (its box
+    // shown). The recorded notice is the caller's, after the commit.
     virtual int recordResult();
+    // The recorded notice (12685).
+    static void tellRecorded();
     // Whether recordResult stores a fixed point (the staked design point).
     virtual bool recordsFixedPoint() const { return false; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "app/programs/traverse/setsofangles/SoaOutOfTolForCyclesMsgBoxC.h"
 #include "app/programs/traverse/setsofangles/SoaStoredRecords.h"
 #include "app/programs/traverse/setsofangles/SoaWorkDataC.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
@@ -772,6 +774,15 @@ void SoaMeasureDlgC::storeCycleAndGoOn(int k, const FixStringT& jobName, const F
     char job[FS_TEXT_CAPACITY] = {};
     soaMeasNarrow(jobName, job);
     FSWriteTransactionC whole(job, {FS_CONTENT_FIXPOINT});
+    // Rolled back (its box shown), the run stands as it did before the key:
+    // the cycle still measured and to be stored by the record keys.
+    const std::unique_ptr<SoaWorkDataC::StateT> saved = m_workData->saveState();
+    const double shownCycle = m_cycle;
+    auto rolledBack = [&] {
+        m_workData->restoreState(*saved);
+        m_cycle = shownCycle;
+        m_unstoredPosition = k;
+    };
     if (redo && !lastRedo)
     {
         if (!storeCycle(jobName, station, true))
@@ -781,8 +792,11 @@ void SoaMeasureDlgC::storeCycleAndGoOn(int k, const FixStringT& jobName, const F
         }
         nextRedoCycle(c);
         reloadCycle(station);
-        deleteStoredCycleResults(m_workData->getCurrentCycle());
-        commitJobAction(whole);
+        if (!deleteStoredCycleResults(m_workData->getCurrentCycle()) || !commitJobAction(whole))
+        {
+            rolledBack();
+            return;
+        }
         m_workData->setFace(0);
         changeFace(0);
         return;
@@ -793,17 +807,21 @@ void SoaMeasureDlgC::storeCycleAndGoOn(int k, const FixStringT& jobName, const F
         return;
     }
     m_workData->setCyclePending(c, 0);
-    finishRun(jobName, station, &whole);
+    if (!finishRun(jobName, station, &whole))
+        rolledBack();
 }
 
-void SoaMeasureDlgC::finishRun(const FixStringT& jobName, const FixStringT& station, FSWriteTransactionC* begun)
+bool SoaMeasureDlgC::finishRun(const FixStringT& jobName, const FixStringT& station, FSWriteTransactionC* begun)
 {
+    const std::unique_ptr<SoaWorkDataC::StateT> saved = m_workData->saveState();
+    const std::uint8_t runComplete = m_runComplete;
     // Each round of checks flags and lists only what fails now: the redo
     // list takes a cycle once and never more than the station's cycles.
     m_workData->clearOutOfTolFlags();
     m_workData->clearRedoList();
     m_workData->setCycleCheckFailed(false);
     bool failedKind[3] = {false, false, false};
+    bool written = true;
     {
         // The checks' marks (each a pointing written again) and, for a run
         // within tolerance, the targets' results with the cycles' results
@@ -813,19 +831,29 @@ void SoaMeasureDlgC::finishRun(const FixStringT& jobName, const FixStringT& stat
         soaMeasNarrow(jobName, job);
         FSWriteTransactionC own(begun == nullptr ? job : nullptr, {FS_CONTENT_FIXPOINT});
         FSWriteTransactionC& whole = begun != nullptr ? *begun : own;
+        m_marksFailed = false;
         for (int kind = 0; kind < 3; ++kind)
             failedKind[kind] = checkBetweenCycles(station, kind);
+        written = !m_marksFailed;
         m_workData->clearPointings();
         m_workData->clearCycleResults();
-        if (!m_workData->isCycleCheckFailed())
+        if (written && !m_workData->isCycleCheckFailed())
         {
             m_runComplete = 1;
-            for (int t = 1; t <= m_targetCount; ++t)
-                soaWriteTargetResult(jobName, m_workData->computeTargetResult(t));
-            for (int c = 1; c <= m_cycleCount; ++c)
-                deleteStoredCycleResults(c);
+            for (int t = 1; t <= m_targetCount && written; ++t)
+                written = soaWriteTargetResult(jobName, m_workData->computeTargetResult(t));
+            for (int c = 1; c <= m_cycleCount && written; ++c)
+                written = deleteStoredCycleResults(c);
         }
-        commitJobAction(whole);
+        written = written && commitJobAction(whole);
+    }
+    if (!written)
+    {
+        // Nothing of it is in the job (its box shown): no check's box, no
+        // result, the run as it was.
+        m_workData->restoreState(*saved);
+        m_runComplete = runComplete;
+        return false;
     }
     for (int kind = 0; kind < 3; ++kind)
         if (failedKind[kind])
@@ -856,12 +884,13 @@ void SoaMeasureDlgC::finishRun(const FixStringT& jobName, const FixStringT& stat
             m_cycle = m_workData->getCurrentCycle();
             changeFace(0);
         }
-        return;
+        return true;
     }
     m_workData->resetMeasurement();
     m_workData->setFace(1);
     SoaAllCyclesFinishedMsgBoxC box;
     box.run();
+    return true;
 }
 
 bool SoaMeasureDlgC::checkBetweenCycles(const FixStringT& stationId, int kind)
@@ -1032,6 +1061,9 @@ void SoaMeasureDlgC::reloadCycle(const FixStringT& station)
 
 void SoaMeasureDlgC::markStoredMeasurements(const FixStringT& stationId, int target, int cycle)
 {
+    // After a failed one the run's writes are rolled back: no more to try.
+    if (m_marksFailed)
+        return;
     BusyStateGuardC busy;
     // Each pointing is deleted and written again marked: together (inside
     // the run's transaction, that one decides).
@@ -1048,27 +1080,47 @@ void SoaMeasureDlgC::markStoredMeasurements(const FixStringT& stationId, int tar
             continue;
         FSSoaMeasC marked = record;
         marked.m_number3 = 1;
-        if (!record.deleteStored() || !soaWritePointing(jobName, marked))
+        if (!record.deleteStored())
+        {
+            m_marksFailed = true;
+            IntMemoryFullDlgC box;
+            box.run();
             return;
+        }
+        // The writer shows its box when it fails.
+        if (!soaWritePointing(jobName, marked))
+        {
+            m_marksFailed = true;
+            return;
+        }
     }
-    whole.commit();
+    if (!whole.commit())
+    {
+        m_marksFailed = true;
+        IntMemoryFullDlgC box;
+        box.run();
+    }
 }
 
-void SoaMeasureDlgC::deleteStoredCycleResults(int cycle)
+bool SoaMeasureDlgC::deleteStoredCycleResults(int cycle)
 {
     BusyStateGuardC busy;
     char station[FS_TEXT_CAPACITY];
     if (!soaMeasNarrow(m_workData->getStationId(), station))
-        return;
+        return true;
     // The cycle's results go together (inside a caller's transaction, that
-    // one decides).
+    // one decides); a failed delete says so and deletes none.
     FSWriteTransactionC whole(nullptr, {});
     for (auto& [ref, record] :
          soaMeasStored<FSSoaResultForCycleIteratorC, FSSoaResultForCycleC>(station, soaMeasStationOfResult))
     {
         (void)ref;
         if (record.m_cycle == cycle && !record.deleteStored())
-            return;
+        {
+            IntMemoryFullDlgC box;
+            box.run();
+            return false;
+        }
     }
-    whole.commit();
+    return commitJobAction(whole);
 }

@@ -65,8 +65,12 @@ public:
     // The newest stored pointing of the target entry in that cycle and face;
     // false when none is stored.
     bool findStoredPointing(const FixStringT& stationId, int target, int cycle, int face, FSSoaMeasC& found);
+    // Marks the target's stored pointings of the cycle (each deleted and
+    // written again); a failure shows its box and sets m_marksFailed.
     void markStoredMeasurements(const FixStringT& stationId, int target, int cycle);
-    void deleteStoredCycleResults(int cycle);
+    // The cycle's stored results, all or none; false (its box shown) when
+    // a delete failed.
+    bool deleteStoredCycleResults(int cycle);
 
     void recordPointing(int position);
     void showCurrentTarget();
@@ -104,7 +108,9 @@ private:
     // between cycles, then the redo question or the results. The checks'
     // marks and the results are one transaction, begun's when given (the
     // last cycle's key), committed before the boxes.
-    void finishRun(const FixStringT& jobName, const FixStringT& stationId, FSWriteTransactionC* begun = nullptr);
+    // False when a write failed (its box shown): rolled back, and the run's
+    // state as it was before.
+    bool finishRun(const FixStringT& jobName, const FixStringT& stationId, FSWriteTransactionC* begun = nullptr);
     void changeFace(std::int16_t face);
     void restartCycle();
 
@@ -119,6 +125,9 @@ private:
     std::uint8_t m_resumeChecks;
     // Set while a softkey, the exit question or a prompt runs its boxes.
     std::uint8_t m_busy;
+    // A check's mark could not be written (its box shown): the run's
+    // writes are rolled back.
+    bool m_marksFailed = false;
     // The position that ended a cycle whose store failed; 0 for none.
     int m_unstoredPosition;
     struct BusyT

@@ -661,3 +661,13 @@ int SoaWorkDataC::checkSdBetweenCycles(int target)
 {
     return checkBetweenCycles(target, SoaAvgOutOfTolInfoC::FLAG_SD, SoaLimitsT::SD_DIF_C);
 }
+
+std::unique_ptr<SoaWorkDataC::StateT> SoaWorkDataC::saveState() const
+{
+    return std::make_unique<StateT>(*this);
+}
+
+void SoaWorkDataC::restoreState(const StateT& state)
+{
+    *this = state.data;
+}

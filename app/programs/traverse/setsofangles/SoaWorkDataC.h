@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "app/framework/FixStringT.h"
 #include "app/programs/traverse/setsofangles/SoaAvgOutOfTolInfoC.h"
@@ -36,6 +37,11 @@ public:
 
     // Everything back to the state of the library's start (no limits set).
     void reinitialise() { *this = SoaWorkDataC(); }
+    // The whole state kept aside and put back: what a key changed before
+    // its writes were rolled back goes back with them.
+    struct StateT;
+    std::unique_ptr<StateT> saveState() const;
+    void restoreState(const StateT& state);
     // What a program run leaves behind goes; the limits, the target table,
     // the current target, the redo list and the flags started, closing done
     // and redo mode stay.
@@ -168,3 +174,10 @@ private:
     SoaAvgOutOfTolInfoC m_outOfTol[MAX_CYCLES][MAX_TARGETS];
     std::uint16_t m_cyclePending[MAX_CYCLES];
 };
+
+struct SoaWorkDataC::StateT
+{
+    explicit StateT(const SoaWorkDataC& from) : data(from) {}
+    SoaWorkDataC data;
+};
+

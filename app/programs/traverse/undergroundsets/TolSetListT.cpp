@@ -255,23 +255,26 @@ bool TolSetListT::storeSetInJob(int index)
     FSStorageC* storage = FSStorageC::getInstance();
     // A default job made here and the set reach the memory together or not
     // at all; nothing is written before the job is made, so its file is
-    // attached inside the transaction.
+    // attached inside the transaction. The set becomes current with them.
     FSWriteTransactionC whole(nullptr, {});
-    if (storage->hasJobs(true) || openOrCreateDefaultJob(m_programCode, false))
+    // The default job's writers show their own box when they fail.
+    if (!storage->hasJobs(true) && !openOrCreateDefaultJob(m_programCode, false))
+        return false;
+    char job[DEV_SYS_TEXT_SIZE] = {};
+    FSTolTraverseC& set = m_sets[index];
+    if (devGetSysAscii(TOLSET_JOB_TEXT, job) == 0 && set.setJobName(job))
     {
-        char job[DEV_SYS_TEXT_SIZE] = {};
-        FSTolTraverseC& set = m_sets[index];
-        if (devGetSysAscii(TOLSET_JOB_TEXT, job) == 0 && set.setJobName(job))
-        {
-            TimeStampT now;
-            makeCurrentTimeStamp(now);
-            set.setTimeStamp(now);
-            set.setAppId(JOB_SET_APP_ID);
-            stored = set.store() && whole.commit();
-        }
+        TimeStampT now;
+        makeCurrentTimeStamp(now);
+        set.setTimeStamp(now);
+        set.setAppId(JOB_SET_APP_ID);
+        stored = set.store() && whole.commit();
     }
     if (!stored)
+    {
         showMemoryFull();
+        return false;
+    }
     m_activeSet = index;
-    return stored;
+    return true;
 }

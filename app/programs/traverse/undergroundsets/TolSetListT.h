@@ -53,8 +53,8 @@ public:
     bool storeAllSets();
     // The set into the current measurement job (the default job opened or
     // made when there is none), marked with the job sets' application id;
-    // the memory box when nothing was stored. The set becomes current either
-    // way.
+    // the memory box when nothing was stored. The set becomes current only
+    // once it is in the job.
     bool storeSetInJob(int index);
 
     void setCurrentSet(int index);

@@ -321,17 +321,26 @@ void TolUGViewDlgC::onAccept(CommandC*& command)
     {
         applyEdits();
         const int chosen = chosenSet();
+        bool stored = true;
         switch (getId())
         {
         case INSTRUMENT_ID:
-            m_list->storeAllSets();
+            stored = m_list->storeAllSets();
             break;
         case EDIT_ID:
             m_list->setCurrentSet(chosen);
             break;
         default:
-            m_list->storeSetInJob(chosen);
+            stored = m_list->storeSetInJob(chosen);
             break;
+        }
+        if (!stored)
+        {
+            // Not in the memory (its box shown): the dialog stays with its
+            // edits for another try or leave.
+            delete command;
+            command = new NopCmdC();
+            return;
         }
         m_answered = true;
     }

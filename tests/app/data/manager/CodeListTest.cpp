@@ -310,6 +310,27 @@ TEST_F(CodeListTest, TheFirstCodeCreatesTheCodeListAndTheNextFreeCodeIsOffered)
     pushKey(KEY_ESC);
     softkey(DamEvd42DlgC::SOFTKEY_STORE);
     EXPECT_EQ(codes().size(), before);
+
+    // That replace refused by the medium at the old entry's delete: the
+    // memory box and no saved box, the entry as it was (never the new one
+    // beside it); stored once the medium takes it.
+    const int savedBoxes = shown(7050);
+    const int memoryBoxes = shown(6700);
+    ASSERT_NO_FATAL_FAILURE(refuseWrites(FS_CODELIST_JOB, FS_CONTENT_CODELIST, "OLD.fs_itemtype = 20", true));
+    enter(DamEvd42DlgC::DESCRIPTION_FIELD, "bush");
+    pushKey(KEY_ESC);
+    softkey(DamEvd42DlgC::SOFTKEY_STORE);
+    allowWrites();
+    EXPECT_EQ(shown(6700), memoryBoxes + 1);
+    EXPECT_EQ(shown(7050), savedBoxes);
+    ASSERT_EQ(codes().size(), before);
+    EXPECT_EQ(codes().back().description, "tree");
+    EXPECT_FALSE(inTransaction());
+    pushKey(KEY_ESC);
+    softkey(DamEvd42DlgC::SOFTKEY_STORE);
+    EXPECT_EQ(shown(7050), savedBoxes + 1);
+    ASSERT_EQ(codes().size(), before);
+    EXPECT_EQ(codes().back().description, "bush");
 }
 
 TEST_F(CodeListTest, TakenTextsAndNumbersAreRefusedWithThePreviousValueBack)

@@ -593,6 +593,64 @@ TEST_F(MeasurementViewerTest, DeletingASurveyMeasurementTakesItsCodeAndSchemeAnd
     EXPECT_EQ(topId(), 7200);
 }
 
+// A deletion the medium refuses (a measurement with its code, a coding
+// value with its scheme) deletes nothing and says so with the memory box,
+// not the deleted box; the viewer stays on the record, and deleting again
+// once the medium takes it deletes it.
+TEST_F(MeasurementViewerTest, ARefusedDeletionSaysSoAndTheRecordStaysShown)
+{
+    struct RowT
+    {
+        const char* what;
+        bool measurement;
+        int refusedType;
+    };
+    for (const RowT& row : {RowT{"a measurement, at its code", true, 13}, RowT{"a measurement", true, 10},
+                            RowT{"a coding value, at its scheme", false, 11}})
+    {
+        SCOPED_TRACE(row.what);
+        const FSRecordRefT code = coded("P1", "TREE", true);
+        FSRecordRefT shownRef = code;
+        if (row.measurement)
+        {
+            FSMeasurementC first;
+            first.setPointId("P1");
+            first.setAppId(107);
+            first.setSlopeDistance(5.0);
+            first.setLinkedRef(code);
+            shownRef = storeIn(first);
+        }
+        measured("P2", 107, 0);
+        DamEvd3XDlgC& open = showKey(shownRef);
+        const std::vector<RecordingRowT> before = rows();
+        const int deletedBoxes = shown(7055);
+        const int memoryBoxes = shown(6700);
+        ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                                             "OLD.fs_itemtype = " + std::to_string(row.refusedType), true));
+        pushKey(KEY_SOFT1);
+        pushKey(KEY_ESC);
+        softkey(open, row.measurement ? DamEvd34DlgC::SOFTKEY_DELETE : DamEvd35DlgC::SOFTKEY_DELETE);
+        allowWrites();
+        EXPECT_EQ(shown(6700), memoryBoxes + 1);
+        EXPECT_EQ(shown(7055), deletedBoxes);
+        EXPECT_EQ(rows(), before);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(currentKey(), shownRef.key);
+        ASSERT_EQ(viewer(), &open);
+
+        pushKey(KEY_SOFT1);
+        {
+            entry::ClockPumpC pump(m_clock, 20);
+            softkey(open, row.measurement ? DamEvd34DlgC::SOFTKEY_DELETE : DamEvd35DlgC::SOFTKEY_DELETE);
+        }
+        EXPECT_EQ(shown(7055), deletedBoxes + 1);
+        std::vector<std::uint8_t> blob;
+        EXPECT_FALSE(FSStorageC::getInstance()->loadBlob(shownRef, blob));
+        m_quill.reset();
+        QuillIC::install(nullptr);
+    }
+}
+
 TEST_F(MeasurementViewerTest, AnotherProgramsMeasurementIsNotDeletedAndADeclinedQuestionChangesNothing)
 {
     const FSRecordRefT p1 = measured("P1", 105, 0);

@@ -236,10 +236,13 @@ TEST_F(JobBrowserTest, StoringANewJobWritesItsRecordAndCorrectionsOfCode100)
     EXPECT_EQ(str(browser()->getName()), "SITE7");
 }
 
-TEST_F(JobBrowserTest, AFailedCreationLeavesTheCurrentJobAsItWas)
+// A creation the storage refuses: the memory box, the current job as it
+// was, and the form stays with what was entered, stored by the next try.
+TEST_F(JobBrowserTest, AFailedCreationLeavesTheCurrentJobAsItWasAndKeepsTheForm)
 {
     setText(913, "SITE");
     ASSERT_NE(openForm("SITE8"), nullptr);
+    form()->note(0).assignNarrow("north wall");
     FSStorageC::getInstance()->setMemoryFull(true);
     pushKey(KEY_ESC);
     answer(form()->storeJob());
@@ -247,9 +250,24 @@ TEST_F(JobBrowserTest, AFailedCreationLeavesTheCurrentJobAsItWas)
     EXPECT_EQ(shown(7050), 0);
     EXPECT_EQ(loadJob("SITE8"), nullptr);
     EXPECT_EQ(text(913), "SITE");
-    EXPECT_NE(browser(), nullptr);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(str(form()->name()), "SITE8");
+    EXPECT_EQ(str(form()->note(0)), "north wall");
 
-    // Still full: the browser's new job refuses at once.
+    // Room again: the same form stores the job with its note.
+    FSStorageC::getInstance()->setMemoryFull(false);
+    pushKey(KEY_ESC);
+    answer(form()->storeJob());
+    EXPECT_EQ(shown(7050), 1);
+    std::unique_ptr<FSJobC> stored = loadJob("SITE8");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_STREQ(stored->getNote(0), "north wall");
+    EXPECT_EQ(text(913), "SITE8");
+    EXPECT_EQ(corrections("SITE8", DamEvd12DlgC::PROGRAM_CODE), 1);
+
+    // Full again: the browser's new job refuses at once.
+    ASSERT_NE(openBrowser(), nullptr);
+    FSStorageC::getInstance()->setMemoryFull(true);
     pushKey(KEY_ESC);
     answer(browser()->newJob());
     EXPECT_EQ(shown(6700), 2);

@@ -181,6 +181,41 @@ TEST_F(JobSearchTest, AcceptingTheCurrentJobAddsCorrectionsOnlyWhenItHasNone)
     EXPECT_EQ(corrections("SITE", JOBSEARCH_CODE), 1);
 }
 
+// Accepting a job writes its corrections: a storage that refuses them
+// shows the memory box and no "job set" box, and the current job and the
+// search stay; once there is room the same accept sets the job.
+TEST_F(JobSearchTest, AnAcceptTheStorageRefusesKeepsTheCurrentJobAndTheSearch)
+{
+    namedJob("B");
+    setText(913, "SITE");
+    startSearch();
+    ASSERT_NE(search(), nullptr);
+    if (str(search()->getName()) != "B")
+        ASSERT_TRUE(search()->stepJob(false));
+    ASSERT_EQ(str(search()->getName()), "B");
+    FSStorageC::getInstance()->setMemoryFull(true);
+    pushKey(KEY_ESC);
+    CommandC* command = search()->acceptJob();
+    drainPending();
+    FSStorageC::getInstance()->setMemoryFull(false);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->getKind(), CMD_KIND_NOP);
+    delete command;
+    EXPECT_EQ(shown(6700), 1);
+    EXPECT_EQ(shown(2980), 0);
+    EXPECT_EQ(text(913), "SITE");
+    EXPECT_EQ(corrections("B"), 0);
+    EXPECT_FALSE(inTransaction());
+    ASSERT_NE(search(), nullptr);
+    EXPECT_EQ(str(search()->getName()), "B");
+
+    pushKey(KEY_ESC);
+    runCommand(search()->acceptJob());
+    EXPECT_EQ(shown(2980), 1);
+    EXPECT_EQ(text(913), "B");
+    EXPECT_EQ(corrections("B", JOBSEARCH_CODE), 1);
+}
+
 TEST_F(JobSearchTest, NewNamesAreCheckedInOrder)
 {
     namedJob("SITE77");

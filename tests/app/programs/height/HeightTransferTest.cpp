@@ -533,35 +533,54 @@ TEST_F(HeightTransferTest, ARefusedFaceIsNotRecordedAndTheTargetIsShownAgain)
 }
 
 // Without a station height there is no choice to make: set stores the
-// result, its residuals and the station record in one transaction. The
-// station refused by the medium leaves none of them and the transfer stays;
-// set again stores them all.
+// result, its residuals and the station record in one transaction. Any of
+// them refused by the medium leaves none of them, shows the memory box once,
+// keeps the station in force and the transfer; set again stores them all,
+// once each.
 TEST_F(HeightTransferTest, WithoutAStationHeightSetStoresTheResultsAndTheStationTogether)
 {
-    startTransfer();
-    pastStationCheck();
-    measureTarget("A", 1100, 2000, 50);
-    ASSERT_EQ(devSetSysValue(86, INVALID_DOUBLE, false), 0);
-    const int stations = hgtCount(FS_ITEM_STATION);
-    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 2"));
-    const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET)); });
-    allowWrites();
-    EXPECT_NE(std::find(boxes.begin(), boxes.end(), 6700), boxes.end());
-    EXPECT_TRUE(running());
-    EXPECT_EQ(topId(), HgtResultDlgC::DIALOG_ID);
-    EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESULT), 0);
-    EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESIDUAL), 0);
-    EXPECT_EQ(hgtCount(FS_ITEM_STATION), stations);
-    EXPECT_FALSE(inTransaction());
-    EXPECT_FALSE(isValidDouble(devGetSysValueOr(86, INVALID_DOUBLE)));
+    struct RowT
+    {
+        const char* what;
+        int refusedType;
+    };
+    for (const RowT& row : {RowT{"station", FS_ITEM_STATION}, RowT{"result", FS_ITEM_HEIGHT_TRANSFER_RESULT},
+                            RowT{"residual", FS_ITEM_HEIGHT_TRANSFER_RESIDUAL}})
+    {
+        SCOPED_TRACE(row.what);
+        startTransfer();
+        pastStationCheck();
+        measureTarget("A", 1100, 2000, 50);
+        ASSERT_EQ(devSetSysValue(86, INVALID_DOUBLE, false), 0);
+        ASSERT_EQ(devSetSysAscii(912, "OLD"), 0);
+        const int stations = hgtCount(FS_ITEM_STATION);
+        const int results = hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESULT);
+        const int residuals = hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESIDUAL);
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = " + std::to_string(row.refusedType)));
+        const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET)); });
+        allowWrites();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
+        EXPECT_TRUE(running());
+        EXPECT_EQ(topId(), HgtResultDlgC::DIALOG_ID);
+        EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESULT), results);
+        EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESIDUAL), residuals);
+        EXPECT_EQ(hgtCount(FS_ITEM_STATION), stations);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_FALSE(isValidDouble(devGetSysValueOr(86, INVALID_DOUBLE)));
+        char station[DEV_SYS_TEXT_SIZE] = {};
+        ASSERT_EQ(devGetSysAscii(912, station), 0);
+        EXPECT_STREQ(station, "OLD");
 
-    const double computed = model().m_result.height;
-    boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET)); });
-    EXPECT_FALSE(running());
-    EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESULT), 1);
-    EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESIDUAL), 1);
-    EXPECT_EQ(hgtCount(FS_ITEM_STATION), stations + 1);
-    EXPECT_NEAR(devGetSysValueOr(86, 0.0), computed, 1e-9);
+        const double computed = model().m_result.height;
+        boxesOf([&] { ASSERT_TRUE(pressSoftkey(HgtResultDlgC::KEY_SET)); });
+        EXPECT_FALSE(running());
+        EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESULT), results + 1);
+        EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESIDUAL), residuals + 1);
+        EXPECT_EQ(hgtCount(FS_ITEM_STATION), stations + 1);
+        EXPECT_NEAR(devGetSysValueOr(86, 0.0), computed, 1e-9);
+        m_quill.reset();
+    }
 }
 
 TEST_F(HeightTransferTest, WithStatus76NothingIsStoredInTheJob)

@@ -6,6 +6,7 @@
 // missing (no distance, no stake-out data, escape asked).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -339,6 +340,39 @@ TEST_F(RemoteHeightTest, StakeoutRecordsOnlyAfterTheDifferences)
     ASSERT_TRUE(pressSoftkey(RehRefPtDlg2C::KEY_BACK));
     ASSERT_EQ(topId(), RehRefPtDlg1C::DIALOG_ID);
     EXPECT_EQ(reference()->getShownPage(), 0);
+}
+
+// The stake-out's record key stores the measurement and the height result
+// together, and the program moves on only once they are in the job: either
+// refused by the medium, the memory box, nothing stored, and the stake-out
+// stays with its differences for another try.
+TEST_F(RemoteHeightTest, AStakeoutRecordTheJobRefusesKeepsTheStakeout)
+{
+    startToReference();
+    startStakeout();
+    ASSERT_EQ(devSetStatus(160, 1), 0);
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(RehStakeoutDlgC::KEY_MEASURE)); });
+    ASSERT_TRUE(pressSoftkey(RehStakeoutDlgC::KEY_DIFFERENCES));
+    ASSERT_EQ(stakeout()->getState(), 2);
+    const int measurements = rehCount(FS_ITEM_MEASUREMENT);
+    for (int refused : {FS_ITEM_STAKEOUT_HEIGHT_RESULT, FS_ITEM_MEASUREMENT})
+    {
+        SCOPED_TRACE(refused);
+        const std::vector<RecordingRowT> before = rows(rehJob().c_str());
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites(rehJob().c_str(), FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = " + std::to_string(refused)));
+        const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(RehStakeoutDlgC::KEY_RECORD)); });
+        allowWrites();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
+        EXPECT_EQ(rows(rehJob().c_str()), before);
+        EXPECT_FALSE(inTransaction());
+        ASSERT_EQ(topId(), RehStakeoutDlgC::DIALOG_ID);
+        EXPECT_EQ(stakeout()->getState(), 2);
+    }
+    boxesOf([&] { ASSERT_TRUE(pressSoftkey(RehStakeoutDlgC::KEY_RECORD)); });
+    EXPECT_EQ(rehCount(FS_ITEM_MEASUREMENT), measurements + 1);
+    EXPECT_EQ(rehCount(FS_ITEM_STAKEOUT_HEIGHT_RESULT), 1);
+    EXPECT_EQ(topId(), RehRefPtDlg1C::DIALOG_ID);
 }
 
 TEST_F(RemoteHeightTest, CommittingTheReflectorHeightSetsItAtOnceAndRefreshes)

@@ -198,6 +198,27 @@ TEST_F(SetOrientationApplTest, AWholeOrientationOnTwoBacksights)
     EXPECT_EQ(appl.getState(), 5);
     press(KEY_TRIGGER_1, {KEY_SOFT4});
     ASSERT_EQ(appl.getState(), 6);
+    // The result or a residual refused by the medium: the memory box,
+    // nothing stored, the instrument's orientation as it was, the results
+    // stay for another try.
+    for (int refused : {7, 8})
+    {
+        SCOPED_TRACE(refused);
+        const std::vector<RecordingRowT> before = rows();
+        const double orientationBefore = value(426);
+        const double circleBefore = pools().lastHz;
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = " + std::to_string(refused)));
+        const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(SorResultsDlgC::KEY_SET)); });
+        allowWrites();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
+        EXPECT_EQ(rows(), before);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_DOUBLE_EQ(value(426), orientationBefore);
+        EXPECT_EQ(pools().lastHz, circleBefore);
+        EXPECT_EQ(appl.getState(), 6);
+        EXPECT_EQ(topId(), SorResultsDlgC::DIALOG_ID);
+    }
     ASSERT_TRUE(pressSoftkey(SorResultsDlgC::KEY_SET));
     EXPECT_EQ(appl.getState(), 8);
     EXPECT_NEAR(appl.getData().orientation, ORIENTATION, 1e-12);

@@ -72,6 +72,66 @@ TEST_F(SorEnteredHzDlgTest, ManualSetAtOnceKeepsTheReading)
     EXPECT_TRUE(m_data->isManualOrientationApplied());
 }
 
+// The orientation is set in the instrument only with its records: a write
+// the job refuses (set at once: the result; an entered value: its target
+// point, its measurement or the result) shows the memory box, leaves the
+// job, the circle, the orientation and the target in force as they were and
+// the dialog with its entry; Set again once the job takes it sets all.
+TEST_F(SorEnteredHzDlgTest, AManualSetTheJobRefusesChangesNothing)
+{
+    struct RowT
+    {
+        const char* what;
+        bool entered;
+        int refusedType;
+    };
+    for (const RowT& row : {RowT{"at once, the result", false, 7}, RowT{"entered, the target point", true, 6},
+                            RowT{"entered, the measurement", true, 10}, RowT{"entered, the result", true, 7}})
+    {
+        SCOPED_TRACE(row.what);
+        setText(72, "OLD");
+        ASSERT_EQ(devSetSysValue(426, 1.25, false), 0);
+        pools().lastHz = INVALID_DOUBLE;
+        auto* dialog = new SorManualDlgC(m_data.get());
+        SorDialogHostApplC& appl = host(dialog);
+        if (row.entered)
+        {
+            dialog->setEnteredHzToSet(100.0 * SORHZ_GON);
+            CommandC* commit = new UserCmdC(CMD_KIND_USER, SorManualDlgC::DIALOG_ID);
+            commit->setTarget(&dialog->getHzToSetField());
+            dialog->filterCommand(commit);
+            delete commit;
+            ASSERT_EQ(m_data->manualHzPending, 1);
+        }
+        const std::vector<RecordingRowT> before = rows();
+        const long resultsBefore = countOf(7);
+        ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                                             "NEW.fs_itemtype = " + std::to_string(row.refusedType)));
+        const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(SorManualDlgC::KEY_SET)); });
+        allowWrites();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
+        EXPECT_EQ(rows(), before);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(appl.closed, 0);
+        EXPECT_EQ(dialog->getResult(), 0);
+        EXPECT_EQ(pools().lastHz, INVALID_DOUBLE);
+        EXPECT_DOUBLE_EQ(value(426), 1.25);
+        EXPECT_EQ(text(72), "OLD");
+        EXPECT_EQ(m_data->manualHzPending, row.entered ? 1 : 0);
+        EXPECT_FALSE(m_data->isManualOrientationApplied());
+
+        ASSERT_TRUE(pressSoftkey(SorManualDlgC::KEY_SET));
+        EXPECT_EQ(appl.closed, 1);
+        EXPECT_EQ(dialog->getResult(), SorManualDlgC::RESULT_SET);
+        EXPECT_LT(pools().lastHz, INVALID_DOUBLE);
+        EXPECT_TRUE(m_data->isManualOrientationApplied());
+        EXPECT_EQ(countOf(7), resultsBefore + 1);
+        m_quill.reset();
+        m_data->manualHzPending = 0;
+        m_data->manualOrientationApplied = 0;
+    }
+}
+
 // 100 gon entered, the telescope turned by 10 gon: the circle is set to
 // 110 gon there; the result's first value is the offset at entry.
 TEST_F(SorEnteredHzDlgTest, ManualValueTurnsWithTheTelescope)

@@ -316,17 +316,27 @@ TEST_F(SetStationProgramTest, TheHeightTransferCompletedKeepsItsHeightsCancelled
     }
 }
 
-TEST_F(SetStationProgramTest, AFailedStationRecordShowsTheMemoryBoxAndTheValuesAreWritten)
+// A station the job cannot take is not taken by the instrument either: the
+// memory box, the station in force stays, and the height entry is back with
+// what was entered.
+TEST_F(SetStationProgramTest, AFailedStationRecordShowsTheMemoryBoxAndKeepsTheStationInForce)
 {
     setText(913, "");
+    setText(912, "OLD");
+    ASSERT_EQ(devSetSysValue(84, 10.0, false), 0);
     SetStationApplC& appl = startProgram();
     searchAndTake(SstPtIdEntryDlgC::KEY_FIND, "P1", m_p1);
+    enterHeight(1.62);
     ASSERT_TRUE(pressSoftkey(SstHiEntryDlgC::KEY_OK));
     const std::vector<int> boxes = boxesOf([&] { deliverKey(KEY_ESC); });
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
-    EXPECT_EQ(appl.getState(), SetStationApplC::STATE_END);
-    EXPECT_EQ(text(912), "P1");
-    EXPECT_DOUBLE_EQ(value(84), 500.0);
+    EXPECT_EQ(appl.getState(), SetStationApplC::STATE_HEIGHT);
+    EXPECT_EQ(topId(), SstHiEntryDlgC::DIALOG_ID);
+    auto* entry = dynamic_cast<SstHiEntryDlgC*>(appl.getTopDialog());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_DOUBLE_EQ(entry->getInstrumentHeight(), 1.62);
+    EXPECT_EQ(text(912), "OLD");
+    EXPECT_DOUBLE_EQ(value(84), 10.0);
 }
 
 // The active code: in the code list, a scheme and a coding value before the
@@ -384,6 +394,8 @@ TEST_F(SetStationProgramTest, TheStationAndItsCodeRecordsAreStoredTogetherOrNotA
     ASSERT_TRUE(entry.store());
     setText(41, "TREE");
     setText(42, "oak");
+    setText(912, "OLD");
+    const std::string stationInForce = text(912);
     const std::vector<recording::RecordingRowT> before = rows();
     ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 2"));
     startProgram();
@@ -394,6 +406,9 @@ TEST_F(SetStationProgramTest, TheStationAndItsCodeRecordsAreStoredTogetherOrNotA
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
     EXPECT_EQ(rows(), before);
     EXPECT_FALSE(inTransaction());
+    // Nothing taken: the height entry is back, the station in force stays.
+    EXPECT_EQ(topId(), SstHiEntryDlgC::DIALOG_ID);
+    EXPECT_EQ(text(912), stationInForce);
     m_quill.reset();
 
     startProgram();

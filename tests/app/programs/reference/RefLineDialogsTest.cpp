@@ -437,12 +437,20 @@ TEST_F(RefLineDialogsTest, AJobPointIsHeldAndRecordedAsAResultOnly)
     EXPECT_NEAR(stored[0].getResult3(), 4.0, 1e-9);
     EXPECT_FALSE(dialog.isHeld());
 
-    // The result cannot be stored: its box, nothing stored.
+    // The result cannot be stored: its box and no recorded beep, nothing
+    // stored, the point still held; recorded by the next try.
     boxes([&] { dialog.loadFoundPoint(ref); });
     FSStorageC::getInstance()->setMemoryFull(true);
+    const int beepsAtFailure = beeps();
     EXPECT_EQ(boxes([&] { ASSERT_TRUE(pressSoftkey(5652)); }), std::vector<int>({RLD_MEMORY_FULL_BOX}));
     FSStorageC::getInstance()->setMemoryFull(false);
     EXPECT_EQ(results().size(), 1u);
+    EXPECT_EQ(beeps(), beepsAtFailure);
+    EXPECT_TRUE(dialog.isHeld());
+    EXPECT_TRUE(boxes([&] { ASSERT_TRUE(pressSoftkey(5652)); }).empty());
+    EXPECT_EQ(beeps(), beepsAtFailure + 1);
+    EXPECT_EQ(results().size(), 2u);
+    EXPECT_FALSE(dialog.isHeld());
 
     EXPECT_EQ(boxes([&] { dialog.loadFoundPoint(FSRecordRefT{}); }), std::vector<int>({RLD_COORD_BOX}));
     EXPECT_FALSE(dialog.isHeld());
@@ -455,7 +463,7 @@ TEST_F(RefLineDialogsTest, AJobPointIsHeldAndRecordedAsAResultOnly)
     const std::size_t before = measuredIds(job.c_str()).size();
     boxes([&] { deliverKey(KEY_TRIGGER_1); });
     EXPECT_EQ(measuredIds(job.c_str()).size(), before + 1);
-    EXPECT_EQ(results().size(), 2u);
+    EXPECT_EQ(results().size(), 3u);
 }
 
 // The arc of radius 10 about (0, 0) from due north, clockwise: (8, 0) is a

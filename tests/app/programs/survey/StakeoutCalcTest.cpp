@@ -17,6 +17,7 @@
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSStakeoutGivenPointC.h"
 #include "app/storage/FSStakeoutResultC.h"
+#include "app/storage/FSStationC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/ISConnectionC.h"
 
@@ -294,18 +295,78 @@ TEST_F(StakeoutRecordTest, SerialModeStoresNoMeasurementAndAFailedMeasurementSto
     EXPECT_EQ(rows().size(), before);
 }
 
+// A once-only offset ends with the stake-out recorded with it; a stake-out
+// the medium refuses (its result) keeps it for the next try.
 TEST_F(StakeoutRecordTest, OffsetEndsWithTheRecordOnlyWhenAskedTo)
 {
-    for (short ends : {1, 0})
+    struct RowT
     {
+        short ends;
+        bool refused;
+        short active; // 168 after the record
+        short endsAfter; // 214 after the record
+    };
+    for (const RowT& row : {RowT{1, false, 0, 0}, RowT{0, false, 1, 0}, RowT{1, true, 1, 1}})
+    {
+        SCOPED_TRACE(std::to_string(row.ends) + (row.refused ? " refused" : ""));
         ASSERT_EQ(devSetStatus(168, 1), 0);
-        ASSERT_EQ(devSetStatus(214, ends), 0);
+        ASSERT_EQ(devSetStatus(214, row.ends), 0);
         StakeoutCalcC c;
         ready(c);
-        c.recordResult(point(), 106);
-        EXPECT_EQ(status(168), ends == 1 ? 0 : 1) << ends;
-        EXPECT_EQ(status(214), 0) << ends;
+        const std::vector<RecordingRowT> before = rows();
+        if (row.refused)
+            ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 15"));
+        bool recorded = false;
+        boxesOf([&] { recorded = c.recordResult(point(), 106); });
+        allowWrites();
+        EXPECT_EQ(recorded, !row.refused);
+        if (row.refused)
+            EXPECT_EQ(rows(), before);
+        EXPECT_EQ(status(168), row.active);
+        EXPECT_EQ(status(214), row.endsAfter);
     }
+}
+
+// A stake-out recorded inside an action whose transaction then rolls back
+// (the action's own record after it refused): the once-only offset it ended
+// is given back and the job is unchanged; the same action with room stores
+// the stake-out with its offset once and ends the offset.
+TEST_F(StakeoutRecordTest, AStakeOutInsideAnActionGivesItsOnceOnlyOffsetBackOnARollback)
+{
+    const auto action = []() {
+        FSWriteTransactionC whole("SITE", {FS_CONTENT_MEASUREMENT});
+        StakeoutCalcC c;
+        ready(c);
+        ASSERT_TRUE(c.recordResult(point(), 106));
+        // The action's own record after the stake-out.
+        FSStationC station;
+        station.setJobName("SITE");
+        station.setPointId("ST");
+        if (station.store())
+            whole.commit();
+    };
+    for (const char* raise : {"FAIL", "ROLLBACK"})
+    {
+        SCOPED_TRACE(raise);
+        ASSERT_EQ(devSetStatus(168, 1), 0);
+        ASSERT_EQ(devSetStatus(214, 1), 0);
+        const std::vector<RecordingRowT> before = rows();
+        ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 2", false, raise));
+        boxesOf(action);
+        allowWrites();
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(status(168), 1);
+        EXPECT_EQ(status(214), 1);
+    }
+    const std::vector<RecordingRowT> before = rows();
+    boxesOf(action);
+    const std::vector<RecordingRowT> after = rows();
+    ASSERT_EQ(after.size(), before.size() + 5);
+    EXPECT_EQ(types({after.begin() + static_cast<long>(before.size()), after.end()}),
+              (std::vector<int>{14, 22, 10, 15, 2}));
+    EXPECT_EQ(status(168), 0);
+    EXPECT_EQ(status(214), 0);
 }
 
 TEST_F(StakeoutRecordTest, AStakeOutWhoseOffsetCannotBeStoredStoresNothing)

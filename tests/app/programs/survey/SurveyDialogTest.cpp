@@ -16,10 +16,12 @@
 #include "app/menus/InitDlgC.h"
 #include "app/framework/UserCmdC.h"
 #include "app/programs/station/StationInputDlgC.h"
+#include "app/services/CurrentJob.h"
 #include "app/programs/station/TacSetHzDlgC.h"
 #include "app/programs/survey/TacQuickDlgC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSStationC.h"
+#include "app/storage/FSStorageC.h"
 #include "app/adgets/SoftkeysAdgC.h"
 #include "devices/SPLMgr/SPLMgrC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
@@ -467,28 +469,254 @@ TEST_F(SurveyDialogTest, SetHzTurnsANegativeDirectionOffersTheNextBacksightAndCo
     m_quill.reset();
     SPLMgrIC::install(m_observation.get());
 }
+// The set-up panel's start stores what is unset (a default job with its
+// corrections, the station, the orientation) and only then opens the
+// survey: a write the job refuses shows the memory box, leaves the job and
+// the current job as they were, no box about a default station, and the
+// panel stays; once the job takes it, the same start goes on.
+TEST_F(SurveyDialogTest, APanelStartTheJobRefusesStaysOnThePanel)
+{
+    struct RowT
+    {
+        const char* what;
+        bool usableJob; // with corrections: only the station is stored
+        bool memoryFull;
+    };
+    for (const RowT& row : {RowT{"default job refused", false, true}, RowT{"station refused", true, false}})
+    {
+        SCOPED_TRACE(row.what);
+        if (row.usableJob)
+            ASSERT_TRUE(recordCorrections(107, 0, false, nullptr));
+        startSurvey(2600, true);
+        ASSERT_NE(dynamic_cast<InitDlgC*>(top()), nullptr);
+        const std::vector<RecordingRowT> before = rows();
+        if (row.memoryFull)
+            FSStorageC::getInstance()->setMemoryFull(true);
+        else
+            ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 2"));
+        const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+        FSStorageC::getInstance()->setMemoryFull(false);
+        allowWrites();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6290), 0);
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 2600), 0);
+        EXPECT_EQ(topId(), InitDlgC::LAYOUT_PROGRAMS);
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(text(913), "SITE");
+        EXPECT_FALSE(inTransaction());
+
+        boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+        EXPECT_EQ(topId(), 2600);
+        m_quill.reset();
+        setText(913, "SITE");
+    }
+}
+
+// Without a station in force the panel's start records the default station
+// "0" at 0,0,0 and the job's first orientation takes the current Hz (426):
+// the station or the orientation refused by the job shows the memory box
+// once and leaves the station id, its coordinates and the orientation as
+// they were, the job unchanged, the panel on top; once the job takes them
+// the same start sets them and goes on.
+TEST_F(SurveyDialogTest, APanelStartTheJobRefusesKeepsTheStationAndOrientationInForce)
+{
+    struct RowT
+    {
+        const char* what;
+        int refusedType;
+    };
+    ASSERT_TRUE(recordCorrections(107, 0, false, nullptr));
+    for (const RowT& row : {RowT{"orientation refused", 7}, RowT{"station refused", 2}})
+    {
+        SCOPED_TRACE(row.what);
+        setText(912, "");
+        ASSERT_EQ(devSetSysValue(84, INVALID_DOUBLE, false), 0);
+        ASSERT_EQ(devSetSysValue(85, INVALID_DOUBLE, false), 0);
+        ASSERT_EQ(devSetSysValue(86, 7.5, false), 0);
+        ASSERT_EQ(devSetSysValue(426, 1.25, false), 0);
+        startSurvey(2600, true);
+        ASSERT_NE(dynamic_cast<InitDlgC*>(top()), nullptr);
+        const std::vector<RecordingRowT> before = rows();
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = " + std::to_string(row.refusedType)));
+        const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+        allowWrites();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
+        EXPECT_EQ(topId(), InitDlgC::LAYOUT_PROGRAMS);
+        EXPECT_EQ(rows(), before);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(text(912), "");
+        EXPECT_TRUE(invalid(value(84)));
+        EXPECT_TRUE(invalid(value(85)));
+        EXPECT_DOUBLE_EQ(value(86), 7.5);
+        EXPECT_DOUBLE_EQ(value(426), 1.25);
+
+        boxesOf([&] { ASSERT_TRUE(pressSoftkey(InitDlgC::START_SOFTKEY)); });
+        EXPECT_EQ(topId(), 2600);
+        EXPECT_EQ(text(912), "0");
+        EXPECT_DOUBLE_EQ(value(84), 0.0);
+        EXPECT_DOUBLE_EQ(value(86), 0.0);
+        const std::vector<RecordingRowT> after = rows();
+        ASSERT_GT(after.size(), before.size());
+        FSStationC station;
+        ASSERT_TRUE(station.load(refOf(after[before.size()])));
+        EXPECT_STREQ(station.getPointId(), "0");
+        m_quill.reset();
+    }
+    // The first start set the job's first orientation from the circle.
+    FSOrientationResultC orientation;
+    bool found = false;
+    for (const RecordingRowT& r : rows())
+        if (r.type == 7 && !found)
+            found = orientation.load(refOf(r));
+    ASSERT_TRUE(found);
+    EXPECT_DOUBLE_EQ(orientation.getAzimuth(), 0.5);
+}
+
+// Set Hz without a station in force records the default station "0" at
+// 0,0,0 with its orientation: the station or the orientation refused leaves
+// the station id and coordinates, the circle and the orientation in force as
+// they were, one memory box, the job unchanged; Set again stores them.
+TEST_F(SurveyDialogTest, SetHzWithoutAStationTheJobRefusesKeepsTheStationInForce)
+{
+    HzRefusingD circle(m_observation.get());
+    SPLMgrIC::install(&circle);
+    setText(72, "BS");
+    for (const int refusedType : {2, 7})
+    {
+        SCOPED_TRACE(refusedType);
+        setText(912, "");
+        ASSERT_EQ(devSetSysValue(84, INVALID_DOUBLE, false), 0);
+        ASSERT_EQ(devSetSysValue(85, INVALID_DOUBLE, false), 0);
+        ASSERT_EQ(devSetSysValue(86, 7.5, false), 0);
+        ASSERT_EQ(devSetSysValue(426, 1.25, false), 0);
+        startSurvey();
+        const std::vector<RecordingRowT> before = rows();
+        ASSERT_EQ(std::count_if(before.begin(), before.end(), [](const RecordingRowT& r) { return r.type == 2; }), 0);
+        circle.lastHz = -1.0;
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = " + std::to_string(refusedType)));
+        ASSERT_TRUE(pressSoftkey(SURVEY_SET_HZ));
+        auto* setHz = dynamic_cast<TacSetHzDlgC*>(top());
+        ASSERT_NE(setHz, nullptr);
+        setHz->setEnteredHz(0.5);
+        const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(TacSetHzDlgC::SOFTKEY_SET)); });
+        allowWrites();
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
+        EXPECT_EQ(rows(), before);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(circle.lastHz, -1.0);
+        EXPECT_EQ(text(72), "BS");
+        EXPECT_EQ(text(912), "");
+        EXPECT_TRUE(invalid(value(84)));
+        EXPECT_TRUE(invalid(value(85)));
+        EXPECT_DOUBLE_EQ(value(86), 7.5);
+        EXPECT_DOUBLE_EQ(value(426), 1.25);
+        ASSERT_EQ(top(), setHz);
+        m_quill.reset();
+    }
+    startSurvey();
+    ASSERT_TRUE(pressSoftkey(SURVEY_SET_HZ));
+    auto* setHz = dynamic_cast<TacSetHzDlgC*>(top());
+    ASSERT_NE(setHz, nullptr);
+    setHz->setEnteredHz(0.5);
+    const std::vector<RecordingRowT> before = rows();
+    const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(TacSetHzDlgC::SOFTKEY_SET)); });
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 0);
+    EXPECT_EQ(topId(), 2600);
+    EXPECT_NEAR(circle.lastHz, 0.5, 1e-9);
+    EXPECT_EQ(text(912), "0");
+    EXPECT_DOUBLE_EQ(value(84), 0.0);
+    EXPECT_DOUBLE_EQ(value(85), 0.0);
+    const std::vector<RecordingRowT> after = rows();
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const RecordingRowT& r) { return r.type == 2; }), 1);
+    m_quill.reset();
+    SPLMgrIC::install(m_observation.get());
+}
+
 // Set Hz writes the corrections, the station and the orientation (its
-// target and result) in one transaction: the result refused by the medium
-// leaves none of them, and the circle is set all the same (as before).
+// target and result) in one transaction, and the circle is set only with
+// them: the result refused by the medium leaves none of them, the circle and
+// the orientation in force as they were, and the dialog with its entry; Set
+// again once the medium takes it stores all and sets the circle.
 TEST_F(SurveyDialogTest, SetHzStoresItsStationAndOrientationTogetherOrNotAtAll)
 {
     HzRefusingD circle(m_observation.get());
     SPLMgrIC::install(&circle);
     setText(72, "BS");
+    ASSERT_EQ(devSetSysValue(426, 1.25, false), 0);
     startSurvey();
     const std::vector<RecordingRowT> before = rows();
+    circle.lastHz = -1.0;
     ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 7"));
     ASSERT_TRUE(pressSoftkey(SURVEY_SET_HZ));
     auto* setHz = dynamic_cast<TacSetHzDlgC*>(m_quill->getTopApplication()->getTopDialog());
     ASSERT_NE(setHz, nullptr);
+    const std::string backsight = narrowOf(setHz->getBacksightId());
     setHz->setEnteredHz(0.5);
     const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(TacSetHzDlgC::SOFTKEY_SET)); });
     allowWrites();
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
     EXPECT_EQ(rows(), before);
     EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(circle.lastHz, -1.0);
+    EXPECT_EQ(text(72), "BS");
+    EXPECT_DOUBLE_EQ(value(426), 1.25);
+    ASSERT_EQ(m_quill->getTopApplication()->getTopDialog(), setHz);
+
+    ASSERT_TRUE(pressSoftkey(TacSetHzDlgC::SOFTKEY_SET));
+    EXPECT_EQ(m_quill->getTopApplication()->getTopDialog()->getId(), 2600);
     EXPECT_NEAR(circle.lastHz, 0.5, 1e-9);
+    EXPECT_NEAR(value(426), 0.5, 1e-9);
+    EXPECT_EQ(text(72), backsight);
+    FSOrientationResultC orientation;
+    const std::vector<RecordingRowT> all = rows();
+    ASSERT_GT(all.size(), before.size());
+    ASSERT_TRUE(orientation.load(refOf(all.back())));
+    EXPECT_EQ(orientation.getPointId(), backsight);
     m_quill.reset();
     SPLMgrIC::install(m_observation.get());
+}
+
+// The station input sets the station in force only with its record: a
+// station the medium refuses shows the memory box, leaves the job and the
+// station in force as they were, and keeps the dialog with its entry.
+TEST_F(SurveyDialogTest, AStationInputTheJobRefusesLeavesTheStationInForce)
+{
+    startSurvey();
+    setText(912, "OLD");
+    ASSERT_EQ(devSetSysValue(84, 10.0, false), 0);
+    ASSERT_EQ(devSetSysValue(88, 1.5, false), 0);
+    const std::vector<RecordingRowT> before = rows();
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 2"));
+    ASSERT_TRUE(pressSoftkey(SURVEY_STATION));
+    auto* input = dynamic_cast<StationInputDlgC*>(m_quill->getTopApplication()->getTopDialog());
+    ASSERT_NE(input, nullptr);
+    input->getInput().pointId.assignNarrow("ST9");
+    input->getInput().easting = 700.0;
+    input->getInput().northing = 800.0;
+    input->getInput().instrumentHeight = 1.62;
+    const std::vector<int> boxes = boxesOf([&] { ASSERT_TRUE(pressSoftkey(StationInputDlgC::SOFTKEY_ACCEPT)); });
+    allowWrites();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), 6700), 1);
+    EXPECT_EQ(rows(), before);
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(text(912), "OLD");
+    EXPECT_DOUBLE_EQ(value(84), 10.0);
+    EXPECT_DOUBLE_EQ(value(88), 1.5);
+    ASSERT_EQ(m_quill->getTopApplication()->getTopDialog(), input);
+    EXPECT_EQ(narrowOf(input->getInput().pointId), "ST9");
+
+    ASSERT_TRUE(pressSoftkey(StationInputDlgC::SOFTKEY_ACCEPT));
+    EXPECT_EQ(m_quill->getTopApplication()->getTopDialog()->getId(), 2600);
+    EXPECT_EQ(text(912), "ST9");
+    EXPECT_DOUBLE_EQ(value(84), 700.0);
+    const std::vector<RecordingRowT> after = rows();
+    ASSERT_GT(after.size(), before.size());
+    FSStationC station;
+    ASSERT_TRUE(station.load(refOf(after.back())));
+    EXPECT_STREQ(station.getPointId(), "ST9");
+    EXPECT_DOUBLE_EQ(station.getEasting(), 700.0);
 }
 } // namespace

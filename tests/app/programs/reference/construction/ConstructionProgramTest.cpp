@@ -224,6 +224,25 @@ TEST_F(ConstructionProgramTest, EndingWhenTheInstrumentCannotBeSetStoresNoRecord
     EXPECT_EQ(rows("SITE").size(), before);
 }
 
+// The end sets the instrument up and logs it with a station and an
+// orientation record: either refused by the medium, neither is stored and
+// the memory box says so (the instrument stays set up).
+TEST_F(ConstructionProgramTest, EndingWhenTheJobRefusesTheSetUpSaysSoAndStoresNoneOfIt)
+{
+    measureSite();
+    const std::vector<RecordingRowT> before = rows("SITE");
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 7"));
+    pushKey(KEY_SOFT1);
+    pushKey(KEY_ESC);
+    const std::vector<int> boxes = boxesOnly(boxesOf([&] { deliverKey(KEY_ESC); }, 0));
+    allowWrites();
+    EXPECT_EQ(boxes, (std::vector<int>{CnsSureToTermDlgC::BOX_ID, 6700}));
+    EXPECT_FALSE(programRuns());
+    EXPECT_EQ(rows("SITE"), before);
+    EXPECT_FALSE(inTransaction());
+    EXPECT_NEAR(value(84), m_station.e, 1e-6);
+}
+
 TEST_F(ConstructionProgramTest, BothPointsGivenAreCheckedThenMeasuredAgainOrAccepted)
 {
     toNewSite();

@@ -385,7 +385,7 @@ TEST_F(Road3DField, ADesignPointNameTooLongForAnIdIsRefusedNotCut)
         double right;
         std::vector<int> boxes;
         std::vector<std::string> points;
-    } cases[] = {{2.5, {BOX_RECORDED}, {"10040.000+R2.500"}}, {12.5, {BOX_RECORDED, BOX_POINT_DATA}, {}}};
+    } cases[] = {{2.5, {}, {"10040.000+R2.500"}}, {12.5, {BOX_POINT_DATA}, {}}};
     for (const auto& c : cases)
     {
         if (topId() != EnterValuesDlgC::DIALOG_ID)
@@ -460,7 +460,8 @@ TEST_F(Road3DField, TheCurveCentreRecordsTheCentreAndItsDifferences)
     EXPECT_NEAR(deltas[0].getDeltaHeight(), -0.3, 1e-6);
 }
 
-// A result the storage refuses: the memory box, the values stay on screen.
+// A result the storage refuses: the memory box and no recorded notice, the
+// values stay on screen.
 TEST_F(Road3DField, ARefusedRecordKeepsTheValuesOnScreen)
 {
     toDesignValues();
@@ -471,10 +472,22 @@ TEST_F(Road3DField, ARefusedRecordKeepsTheValuesOnScreen)
     const double offset = dialog->getOffset();
     ASSERT_NEAR(offset, -0.3, 1e-9);
     FSStorageC::getInstance()->setMemoryFull(true);
-    EXPECT_EQ(boxesOf([&] { EXPECT_EQ(dialog->recordResult(), 0); }),
-              (std::vector<int>{BOX_RECORDED, BOX_MEMORY_FULL}));
+    EXPECT_EQ(boxesOf([&] { EXPECT_EQ(dialog->recordResult(), 0); }), (std::vector<int>{BOX_MEMORY_FULL}));
     FSStorageC::getInstance()->setMemoryFull(false);
     EXPECT_EQ(dialog->getOffset(), offset);
+    EXPECT_TRUE(records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK).empty());
+
+    // Through the record key (no distance, the target taken): the same, and
+    // the point id stays for the next try.
+    ASSERT_EQ(devSetStatus(160, 0), 0);
+    const std::string id = msgbox::narrow(dialog->getPointId());
+    FSStorageC::getInstance()->setMemoryFull(true);
+    CommandC* command = nullptr;
+    const std::vector<int> keyBoxes = boxesOf([&] { dialog->recordPoint(command); });
+    delete command;
+    FSStorageC::getInstance()->setMemoryFull(false);
+    EXPECT_EQ(keyBoxes, (std::vector<int>{BOX_MEMORY_FULL}));
+    EXPECT_EQ(msgbox::narrow(dialog->getPointId()), id);
     EXPECT_TRUE(records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK).empty());
 }
 

@@ -209,7 +209,7 @@ TEST_F(Road3DMeasBase, TheNoticeClosesByItselfAndTheMismatchBoxShowsItsChainage)
     {
         entry::ClockPumpC pump(m_clock, 20);
         const std::uint64_t from = m_clock.nowMs();
-        EXPECT_EQ(boxesOf([&] { EXPECT_EQ(m_probe->recordResult(), 1); }, 0), std::vector<int>{BOX_RECORDED});
+        EXPECT_EQ(boxesOf([&] { CommonBaseMeasDlg::tellRecorded(); }, 0), std::vector<int>{BOX_RECORDED});
         EXPECT_GE(m_clock.nowMs() - from, 800u);
         EXPECT_LT(m_clock.nowMs() - from, 1300u);
     }

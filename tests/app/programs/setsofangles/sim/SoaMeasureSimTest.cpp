@@ -38,6 +38,9 @@
 #include "app/storage/FSSoaResultForCycleIteratorC.h"
 #include "app/storage/FSSoaResultIteratorC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/FSTypes.h"
+#include "app/storage/ISConnectionC.h"
+#include "app/storage/ISDatabaseC.h"
 
 namespace
 {
@@ -430,6 +433,87 @@ TEST_F(SoaMeasureSimTest, ACycleThatCannotBeStoredStaysUntilTheRecordKeyStoresIt
         const auto ofCycle = [&](const FSSoaMeasC& p) { return p.m_set == cycle; };
         EXPECT_EQ(std::count_if(measured.begin(), measured.end(), ofCycle), 6) << cycle;
     }
+    EXPECT_TRUE((stored<FSSoaResultForCycleIteratorC, FSSoaResultForCycleC>().empty()));
+    EXPECT_EQ((stored<FSSoaResultIteratorC, FSSoaResultC>().size()), 3u);
+}
+
+// The last cycle's key writes the cycle, the targets' results and the
+// cycles' results gone in one transaction, and the run ends only with its
+// commit: each write the medium refuses (a test trigger) shows the memory
+// box, leaves the job as before the key and keeps the run as measured (no
+// note of the finished run, the cycle to be stored by the record key).
+TEST_F(SoaMeasureSimTest, ALastCycleWhoseWriteIsRefusedKeepsTheRunAndTheJobAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(startMeasuring(1, 2));
+    auto measureCycle = [&](bool firstFaceNext) {
+        pointAt("A", false);
+        pointAt("B", false);
+        turnTo("C", true);
+        pointAt("C", false);
+        pointAt("C", true);
+        pointAt("B", true);
+        key(KEY_SOFT1);
+        if (firstFaceNext)
+            turnTo("A", false);
+    };
+    measureCycle(true);
+    pointAt("A", true);
+    ASSERT_EQ(measure()->getShownCycle(), 2);
+    const std::size_t cycleResults = stored<FSSoaResultForCycleIteratorC, FSSoaResultForCycleC>().size();
+    ASSERT_GT(cycleResults, 0u);
+    measureCycle(false);
+
+    std::string alias;
+    int jobId = 0;
+    ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+    ASSERT_EQ(FSStorageC::getInstance()->getDatabase().lookupJob(SOA_JOB, FS_CONTENT_FIXPOINT, alias, jobId),
+              ISDatabaseC::LOOKUP_OK);
+    struct RowT
+    {
+        const char* what;
+        const char* when; // the write refused
+    };
+    bool first = true;
+    for (const RowT& row : {RowT{"a target's result", "INSERT ON {t} WHEN NEW.fs_itemtype = 108"},
+                            RowT{"a cycle result's delete", "DELETE ON {t} WHEN OLD.fs_itemtype = 109"}})
+    {
+        SCOPED_TRACE(row.what);
+        std::string when = row.when;
+        when.replace(when.find("{t}"), 3, alias + ".fs_main");
+        std::string error;
+        ASSERT_EQ(connection.exec("CREATE TEMP TRIGGER soa_refused BEFORE " + when +
+                                      " BEGIN SELECT RAISE(FAIL, 'failing medium'); END",
+                                  &error),
+                  ISConnectionC::RC_OK)
+            << error;
+        m_script.seen.clear();
+        if (first)
+            pointAt("A", true);
+        else
+            ASSERT_TRUE(pressSoftkey(SoaMeasureDlgC::KEY_RECORD));
+        first = false;
+        connection.exec("DROP TRIGGER IF EXISTS temp.soa_refused");
+        EXPECT_EQ(std::count(m_script.seen.begin(), m_script.seen.end(), 6700), 1);
+        EXPECT_EQ(std::count(m_script.seen.begin(), m_script.seen.end(), 31659), 0);
+        EXPECT_FALSE(connection.isInTransaction());
+        EXPECT_EQ(pointings().size(), 6u);
+        EXPECT_TRUE((stored<FSSoaResultIteratorC, FSSoaResultC>().empty()));
+        EXPECT_EQ((stored<FSSoaResultForCycleIteratorC, FSSoaResultForCycleC>().size()), cycleResults);
+        EXPECT_EQ(topId(), SoaMeasureDlgC::DIALOG_ID);
+        EXPECT_FALSE(measure()->isRunComplete());
+        EXPECT_EQ(measure()->getShownCycle(), 2);
+        EXPECT_EQ(work().getCyclePending(2), 1);
+        for (int p = 1; p <= 6; ++p)
+            EXPECT_LT(work().getPointing(p).m_angle1, INVALID_DOUBLE) << p;
+    }
+
+    // The medium takes it: the record key ends the run as without the
+    // failures.
+    m_script.seen.clear();
+    ASSERT_TRUE(pressSoftkey(SoaMeasureDlgC::KEY_RECORD));
+    EXPECT_NE(std::find(m_script.seen.begin(), m_script.seen.end(), 31659), m_script.seen.end());
+    EXPECT_EQ(topId(), SoaSubMenuDlgC::DIALOG_ID);
+    EXPECT_EQ(pointings().size(), 12u);
     EXPECT_TRUE((stored<FSSoaResultForCycleIteratorC, FSSoaResultForCycleC>().empty()));
     EXPECT_EQ((stored<FSSoaResultIteratorC, FSSoaResultC>().size()), 3u);
 }

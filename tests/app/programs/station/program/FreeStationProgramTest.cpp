@@ -455,6 +455,43 @@ TEST_F(FreeStationProgram, RecordingToTheSerialInterfaceOrWithTheCompensatorOutW
     EXPECT_EQ(ms.back().getAppId(), 105);
 }
 
+// An observation counts for the computation only once the job holds its
+// records: the target's point or its measurement refused by the medium
+// shows the memory box, stores neither and takes the observation back (the
+// target still unmeasured, its record still due); recorded again once the
+// medium takes it.
+TEST_F(FreeStationProgram, AnObservationTheJobRefusesIsTakenBackAndSaidSo)
+{
+    startStation();
+    toMeasure("K9", 1010.0, 2100.0, 100.5);
+    FstMeasureDlgC& dialog = measureDialog();
+    const std::int16_t target = data().currentTarget;
+    const std::uint16_t targets = data().targetCount;
+    for (int refused : {FS_ITEM_FREE_STATION_TARGET, FS_ITEM_MEASUREMENT})
+    {
+        SCOPED_TRACE(refused);
+        const std::vector<RecordingRowT> before = rows();
+        model(1.0, 1.5, 30.0);
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = " + std::to_string(refused)));
+        std::vector<int> boxes;
+        boxes = boxesOf([&] { EXPECT_FALSE(dialog.acceptAndRecord()); });
+        allowWrites();
+        EXPECT_EQ(boxes, std::vector<int>{6700});
+        EXPECT_EQ(rows(), before);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(data().targetRecordPending, 1);
+        EXPECT_EQ(data().currentTarget, target);
+        EXPECT_EQ(data().targetCount, targets);
+        EXPECT_FALSE(data().targets[target].faceOne.isMeasured());
+    }
+    model(1.0, 1.5, 30.0);
+    EXPECT_TRUE(boxesOf([&] { EXPECT_TRUE(dialog.acceptAndRecord()); }).empty());
+    EXPECT_EQ(data().targetRecordPending, 0);
+    EXPECT_TRUE(data().targets[target].faceOne.isMeasured());
+    EXPECT_STREQ(measurements().back().getPointId(), "K9");
+}
+
 TEST_F(FreeStationProgram, UserKeysRefuseTheOffsetAndSwapTheEdmTargetAtOnce)
 {
     UserKeyFunctionsC::installIfEmpty();
@@ -573,7 +610,7 @@ TEST_F(FreeStationProgram, TheStoreTimerSetsTheInstrumentAndStoresInOrderThenThe
     EXPECT_EQ(stored, expected);
 }
 
-TEST_F(FreeStationProgram, StoringWithoutWaitingOrFailingEndsWithBothOrTheMemoryBox)
+TEST_F(FreeStationProgram, StoringWithoutWaitingEndsWithBothAndAFailedStoreSetsNothing)
 {
     startStation();
     measureFour();
@@ -605,13 +642,25 @@ TEST_F(FreeStationProgram, StoringWithoutWaitingOrFailingEndsWithBothOrTheMemory
     ASSERT_TRUE(computePlanPosition(data()));
     ASSERT_TRUE(selectOrientationTarget(data()));
     data().jobName.clear();
+    setText(912, "OLD");
+    const std::size_t kept = rows().size();
     m_appl->switchState(FreeStationApplC::STATE_STORE);
     auto* store = dynamic_cast<FstStoreDlgC*>(top());
     ASSERT_NE(store, nullptr);
     const std::vector<int> boxes = boxesOf([&] { deliver(new TimerEvtC(store->getTimer().getId())); });
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.front(), 6700);
+    EXPECT_EQ(boxes, std::vector<int>{6700});
+    // Nothing set in the instrument either; the dialog stays to store again
+    // or leave.
+    EXPECT_TRUE(running());
+    EXPECT_EQ(top(), store);
+    EXPECT_EQ(text(912), "OLD");
+    EXPECT_EQ(rows().size(), kept);
+    // The job back: the store key stores, sets and ends.
+    data().jobName.assignNarrow("SITE");
+    ASSERT_TRUE(pressSoftkey(FstStoreDlgC::SOFTKEY_STORE));
     EXPECT_FALSE(running());
+    EXPECT_EQ(text(912), "FS1");
+    EXPECT_GT(rows().size(), kept);
 }
 } // namespace
 

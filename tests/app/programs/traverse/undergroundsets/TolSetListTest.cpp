@@ -224,14 +224,15 @@ TEST_F(TolSetListTest, TheChosenSetGoesIntoTheCurrentJobAndBecomesCurrent)
     EXPECT_STREQ(inJob[0].getJobName(), "SITE");
     EXPECT_EQ(list.getCurrentSet(), 2);
 
-    // Nothing stored (no room): the box, and the set current all the same.
+    // Nothing stored (no room): the box, and the current set stays the one
+    // the job holds.
     FSStorageC::getInstance()->setMemoryFull(true);
     bool stored = true;
     const std::vector<int> boxes = boxesOf([&] { stored = list.storeSetInJob(1); });
     FSStorageC::getInstance()->setMemoryFull(false);
     EXPECT_FALSE(stored);
     EXPECT_EQ(boxes, std::vector<int>{6700});
-    EXPECT_EQ(list.getCurrentSet(), 1);
+    EXPECT_EQ(list.getCurrentSet(), 2);
     EXPECT_EQ(sets("SITE").size(), 1u);
 }
 

@@ -275,7 +275,8 @@ TEST_F(TolUGDialogsTest, AcceptStoresAsEachVariantDoes)
 
     // 19450 (showing the current Secondary) with the storage full after its
     // first set: none of the sets stays (one transaction), the box, the
-    // edited Secondary not stored but in the list and its values.
+    // edited Secondary not stored but in the list and its values, and the
+    // dialog stays for another try.
     TolUGViewDlgC& instrument = open(19450);
     ASSERT_EQ(instrument.getShownSet(), 1);
     instrument.setEditedCount(5.0);
@@ -290,7 +291,8 @@ TEST_F(TolUGDialogsTest, AcceptStoresAsEachVariantDoes)
     EXPECT_EQ(toleranceJobSets().size(), 3u);
     EXPECT_EQ(list.getSet(1).getCountSetting(), 5);
     EXPECT_EQ(status(314), 5);
-    EXPECT_EQ(m_host->answers, std::vector<std::int32_t>{2});
+    EXPECT_TRUE(m_host->answers.empty());
+    EXPECT_EQ(topId(), 19450);
 }
 
 TEST_F(TolUGDialogsTest, TheMenuAnswersByLineOrSoftkey)
