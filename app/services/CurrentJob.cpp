@@ -1,6 +1,9 @@
 #include "app/services/CurrentJob.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -153,19 +156,58 @@ void showUnopenedJobBox(const char* name, FixStringT (&lines)[IndividualMsgBoxC:
     box.run();
 }
 
+bool isDefaultJobName(const char* name)
+{
+    char fallback[DEV_SYS_TEXT_SIZE] = {};
+    readDefaultJobName(fallback);
+    return name[0] != '\0' && ISDatabaseC::makeFileName(name, FS_CONTENT_MEASUREMENT) ==
+                                   ISDatabaseC::makeFileName(fallback, FS_CONTENT_MEASUREMENT);
+}
+
+// A file of the job kept as it is for a later start: a commit only that
+// start can decide (its journal beside it), or in use by another program.
+bool jobFileHeldForLaterStart(const char* name)
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    if (storage == nullptr)
+        return false;
+    const ISDatabaseC& database = storage->getDatabase();
+    for (const int type : {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT})
+        if (database.isJobFileUndecided(name, type) || database.isJobFileInUse(name, type))
+            return true;
+    return false;
+}
+
+// The default job's file held so keeps the default job's name taken for
+// this start. The default job is then made
+// under the name and the first free number ("DEFAULT2"), whose files are
+// none of the held ones; one made so before is taken again. False when no
+// number is free.
+bool defaultJobStandIn(const char* base, char (&standIn)[DEV_SYS_TEXT_SIZE])
+{
+    for (int number = 2; number <= 99; ++number)
+    {
+        const std::string digits = std::to_string(number);
+        // Within the name's length, so the number is in the file's name too.
+        std::string candidate(base, std::min(std::strlen(base), static_cast<std::size_t>(FS_TEXT_MAX) - digits.size()));
+        candidate += digits;
+        if (currentJobFileRejected(candidate.c_str()))
+            continue;
+        std::snprintf(standIn, sizeof standIn, "%s", candidate.c_str());
+        return true;
+    }
+    return false;
+}
+
 // The default job is made whenever no other job is there: a refused file
 // under its name would end every recording in the memory-full box, so that
 // file is moved aside (unchanged) and the box says where. True when it was;
 // the caller makes the new default job.
 bool keepDefaultJobFileAside(const char* name)
 {
-    char fallback[DEV_SYS_TEXT_SIZE] = {};
-    readDefaultJobName(fallback);
     FSStorageC* storage = FSStorageC::getInstance();
     std::string keptAs;
-    if (storage == nullptr || name[0] == '\0' ||
-        ISDatabaseC::makeFileName(name, FS_CONTENT_MEASUREMENT) !=
-            ISDatabaseC::makeFileName(fallback, FS_CONTENT_MEASUREMENT))
+    if (storage == nullptr || !isDefaultJobName(name))
         return false;
     // Whichever of its files was refused goes aside (the points' file too).
     bool keptAside = false;
@@ -248,6 +290,15 @@ bool replaceUnopenableCurrentJob()
     selectValidCurrentJob();
     char other[DEV_SYS_TEXT_SIZE] = {};
     readCurrentJobName(other);
+    // The default job held as it is and no other job: the job that takes
+    // the records is made now, under another name, and the box names it.
+    if (other[0] == '\0' && isDefaultJobName(name) && jobFileHeldForLaterStart(name))
+    {
+        openOrCreateDefaultJob(0, false);
+        readCurrentJobName(other);
+        if (!isJobLoadable(other))
+            other[0] = '\0';
+    }
     FixStringT lines[IndividualMsgBoxC::LINES];
     ISDatabaseC::LeftOutT leftOut;
     if (currentJobLeftOut(name, leftOut))
@@ -325,9 +376,17 @@ bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
     readCurrentJobName(previous);
     char name[DEV_SYS_TEXT_SIZE] = {};
     readDefaultJobName(name);
+    char standIn[DEV_SYS_TEXT_SIZE] = {};
+    // Its file held for a later start keeps its name taken: recording under
+    // it would end in the memory-full box.
+    if (currentJobFileRejected(name) && !keepDefaultJobFileAside(name) && jobFileHeldForLaterStart(name) &&
+        defaultJobStandIn(name, standIn))
+    {
+        devDbgLogPrintf("QELM", "CurrentJob", "default job %s is held as it is: the default job is %s", name,
+                        standIn);
+        std::snprintf(name, sizeof name, "%s", standIn);
+    }
     devSetSysAscii(CURRENT_JOB_TEXT, name);
-    if (currentJobFileRejected(name))
-        keepDefaultJobFileAside(name);
 
     FSStorageC* storage = FSStorageC::getInstance();
     const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);

@@ -199,6 +199,7 @@ bool ISDatabaseC::open()
 {
     m_rejected = false;
     m_rejectedFiles.clear();
+    m_undecidedFiles.clear();
     m_soundFiles.clear();
     m_leftOut.clear();
     m_attachedCount = 0;
@@ -376,6 +377,7 @@ int ISDatabaseC::attachExistingJobs()
         if (std::find(undecided.begin(), undecided.end(), name) != undecided.end())
         {
             noteRejected(plat::wideToAnsi(folder + u"\\" + name));
+            m_undecidedFiles.push_back(m_rejectedFiles.back());
             continue;
         }
         const int id = allocateJobId();
@@ -626,6 +628,12 @@ void ISDatabaseC::noteInUse(const std::string& file)
     m_leftOut.push_back(leftOut);
     devDbgLogPrintf("FS", "ISDatabaseC", "Job file in use by another program, left for the next start: %s",
                     file.c_str());
+}
+
+bool ISDatabaseC::isJobFileUndecided(const std::string& name, int contentType) const
+{
+    const std::string file = makeFileName(name, contentType);
+    return std::find(m_undecidedFiles.begin(), m_undecidedFiles.end(), file) != m_undecidedFiles.end();
 }
 
 bool ISDatabaseC::isJobFileInUse(const std::string& name, int contentType) const

@@ -160,6 +160,10 @@ public:
     // holds it (its lock, or a WAL it reads). It is not refused: kept as it
     // is, left out of this open, taken again at the next start.
     bool isJobFileInUse(const std::string& name, int contentType) const;
+    // Whether the file of this job was refused at the open because the
+    // commit its journal is part of cannot be decided there: kept as it is
+    // with its journal (isJobFileRejected), for a start that can decide it.
+    bool isJobFileUndecided(const std::string& name, int contentType) const;
     // A file the open left out and the user is to learn of: one refused
     // behind a crash's journal (it failed the full check after the
     // rollback), moved aside unchanged as keepRejectedFileAside does, its job
@@ -300,6 +304,8 @@ private:
     bool m_jobsLeftOut = false;
     // The file names (without folder) refused since the engine opened.
     std::vector<std::string> m_rejectedFiles;
+    // Those of m_rejectedFiles whose commit the open could not decide.
+    std::vector<std::string> m_undecidedFiles;
     // The files this open moved aside or found in use, as found.
     std::vector<LeftOutT> m_leftOut;
     // The file names found sound by the quick check since the engine opened.

@@ -56,7 +56,10 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    void layOutUndecidedCommit(const std::string& job, std::vector<fs::path>& kept);
+    // made: the commit reached both files (the journals hold no page);
+    // otherwise a row was added to each and the journals hold the pages
+    // before it, so the commit's decision takes the row out again.
+    void layOutUndecidedCommit(const std::string& job, std::vector<fs::path>& kept, bool made = true);
 };
 
 TEST_F(DamagedFilesRun, ADamagedCurrentJobIsNamedKeptAndRecordingGoesToAnotherJob)
@@ -160,7 +163,7 @@ TEST_F(DamagedPointsRun, APointsFileWithGarbageInsideNamesTheJobAndNothingIsReco
 // the commit's super-journal here read-only: it cannot be pointed at this
 // root, and SQLite would decide it by the old root's paths. The files,
 // their journals and the super-journal are laid out; `kept` gets them.
-void DamagedFilesRun::layOutUndecidedCommit(const std::string& job, std::vector<fs::path>& kept)
+void DamagedFilesRun::layOutUndecidedCommit(const std::string& job, std::vector<fs::path>& kept, bool made)
 {
     jobTool({"writejob", root.root(), job, "P1", "1000.5", "2000.5", "10.25"});
     const fs::path folder = fs::path(root.root()) / "Internal Memory" / "DB";
@@ -187,10 +190,31 @@ void DamagedFilesRun::layOutUndecidedCommit(const std::string& job, std::vector<
         ASSERT_TRUE(fs::exists(path)) << path;
         ASSERT_EQ(starterframes::sqlite(path.string(), "PRAGMA page_size;"), "4096\n");
         const uint32_t pageSize = 4096;
-        std::string journal = magic + bigEndian(0) + bigEndian(0) +
-                              bigEndian(static_cast<uint32_t>(fs::file_size(path) / pageSize)) + bigEndian(512) +
-                              bigEndian(pageSize);
+        const std::string before = bytes(path);
+        const uint32_t pages = static_cast<uint32_t>(before.size() / pageSize);
+        // Each page record: its number, the page, and the checksum (the
+        // header's nonce plus every 200th byte from the page's end).
+        const uint32_t nonce = 0x5a17c0de;
+        std::string records;
+        if (!made)
+        {
+            ASSERT_EQ(starterframes::sqlite(path.string(), "INSERT INTO fs_main (fs_itemtype, fs_textid, fs_flag1, "
+                                                           "fs_object) SELECT fs_itemtype, 'HALF', fs_flag1, "
+                                                           "fs_object FROM fs_main LIMIT 1;"),
+                      "");
+            for (uint32_t page = 0; page < pages; ++page)
+            {
+                const std::string data = before.substr(size_t(page) * pageSize, pageSize);
+                uint32_t checksum = nonce;
+                for (int i = int(pageSize) - 200; i > 0; i -= 200)
+                    checksum += static_cast<unsigned char>(data[size_t(i)]);
+                records += bigEndian(page + 1) + data + bigEndian(checksum);
+            }
+        }
+        std::string journal = magic + bigEndian(made ? 0 : pages) + bigEndian(nonce) + bigEndian(pages) +
+                              bigEndian(512) + bigEndian(pageSize);
         journal.resize(512, '\0');
+        journal += records;
         const std::string name = oldFolder + superName; // ASCII: one sum on every host
         uint32_t sum = 0;
         for (const char c : name)
@@ -230,6 +254,71 @@ TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAn
     const std::string db = jobFileWith(10);
     ASSERT_FALSE(db.empty()) << "nothing recorded";
     EXPECT_EQ(fs::path(db).filename(), "job-default-01.db");
+}
+
+// The same for the default job, the only job: its name stays taken by the
+// held files, so the records go to a default job under a free name, which
+// the box names. The start that can decide the commit takes the held files
+// and keeps the new job with its record.
+TEST_F(DamagedFilesRun, AnUndecidedCommitOfTheDefaultJobRecordsIntoANamedNewJobAndBothAreKeptAfterward)
+{
+    std::vector<fs::path> kept;
+    layOutUndecidedCommit("DEFAULT", kept, false);
+    if (HasFatalFailure())
+        return;
+    std::vector<std::string> before;
+    for (const fs::path& path : kept)
+        before.push_back(bytes(path));
+    const fs::path folder = fs::path(root.root()) / "Internal Memory" / "DB";
+    const std::string all = "SELECT * FROM fs_main ORDER BY fs_recid;";
+    // The rows before the commit, read from copies (sqlite3 on the files
+    // would decide it): each file holds the commit's row besides them.
+    std::vector<std::string> heldRows;
+    for (const char* held : {"job-default-01.db", "job-default-02.db"})
+    {
+        fs::copy_file(folder / held, work / held);
+        const std::string copy = (work / held).string();
+        EXPECT_EQ(starterframes::sqlite(copy, "SELECT count(*) FROM fs_main WHERE fs_textid = 'HALF';"), "1\n");
+        heldRows.push_back(
+            starterframes::sqlite(copy, "SELECT * FROM fs_main WHERE fs_textid IS NOT 'HALF' ORDER BY fs_recid;"));
+    }
+    ASSERT_NE(heldRows[1].find("P1"), std::string::npos) << heldRows[1];
+    setPoolDefaults({{913, "\"DEFAULT\""}}, {});
+    writeScene(surveyrun::SCENE);
+    const std::string survey = toPanel() + key("f4", SURVEY) + key("f1", SURVEY) + key("esc", SETUP_PANEL) +
+                               key("esc", PROGRAMS_MENU) + "quit\n";
+
+    run("waitdialog " + std::to_string(BOX) + "\n" + shot("job-box.png") + "key f1\n" + survey);
+
+    expectGolden("job-box.png", "w144_held_default_job_box");
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(bytes(kept[i]), before[i]) << kept[i] << " is kept as it was";
+    const std::string records = "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 10 ORDER BY fs_recid;";
+    const std::string standIn = (folder / "job-default2-01.db").string();
+    EXPECT_EQ(starterframes::sqlite(standIn, records), "DEFAULT\n1\n");
+    EXPECT_EQ(jobFileWith(10), standIn) << "recorded into one job only";
+    const std::string standInRows = starterframes::sqlite(standIn, all);
+
+    // The super-journal writable again: the start points the commit here
+    // and SQLite decides it: not made, the row goes from both files. No
+    // box; the default job takes the survey again (the current job the
+    // root's settings hold), the new job keeps its record.
+    fs::permissions(kept[0], fs::perms::owner_write, fs::perm_options::add);
+    starterframes::forgetAbnormalShutdown(root.root());
+    run(survey);
+
+    for (const char* file : {"job-default-01.db", "job-default-02.db", "job-default2-01.db"})
+    {
+        EXPECT_EQ(starterframes::sqlite((folder / file).string(), "PRAGMA integrity_check;"), "ok\n") << file;
+        EXPECT_FALSE(fs::exists(folder / (std::string(file) + "-journal"))) << file;
+    }
+    EXPECT_FALSE(fs::exists(kept[0])) << "the commit is decided";
+    EXPECT_EQ(starterframes::sqlite(standIn, all), standInRows);
+    const std::string held = (folder / "job-default-01.db").string();
+    EXPECT_EQ(starterframes::sqlite(held, all).substr(0, heldRows[0].size()), heldRows[0]);
+    EXPECT_EQ(starterframes::sqlite(held, "SELECT count(*) FROM fs_main WHERE fs_textid = 'HALF';"), "0\n");
+    EXPECT_EQ(starterframes::sqlite(held, records), "DEFAULT\n1\n");
+    EXPECT_EQ(starterframes::sqlite((folder / "job-default-02.db").string(), all), heldRows[1]);
 }
 
 TEST_F(DamagedFilesRun, DamagedSettingsFilesAreKeptAsideAndTheResetIsTold)

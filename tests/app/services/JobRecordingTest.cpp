@@ -5,6 +5,7 @@
 // what was written.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -570,6 +571,86 @@ TEST_F(JobRecordingTest, AJobFileAnotherProgramHoldsAtTheStartIsNamedInUseAndTak
               std::vector<int>{});
     EXPECT_EQ(rows(), site);
     EXPECT_TRUE(isJobLoadable("SPARE"));
+}
+
+// Mended: the default job's file held where it is at the start (here
+// another program holds it; a commit the start cannot decide leaves it the
+// same way, with its journal) kept the default job's name taken, and with
+// no other job every recording ended in the memory-full box although the
+// box said a new job was current. The default job is made under the name
+// and a free number, the box names it, the held file stays untouched, a
+// second call takes the same job, and the next start takes both jobs.
+TEST_F(JobRecordingTest, AHeldDefaultJobFileLeavesTheRecordsToADefaultJobUnderAFreeNameTheBoxNames)
+{
+    namespace fs = std::filesystem;
+    setText(913, "");
+    ASSERT_TRUE(openOrCreateDefaultJob(0, false));
+    const std::string defaultJob = text(913);
+    ASSERT_FALSE(defaultJob.empty());
+    const std::string standIn = defaultJob + "2";
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    ASSERT_TRUE(deleteMeasJob("SITE"));
+    const std::vector<RecordingRowT> held = rows(defaultJob.c_str());
+    ASSERT_EQ(count(held, FS_ITEM_MEASUREMENT), 2);
+    FSStorageC::destroyInstance();
+    std::string lower = defaultJob;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const fs::path file = m_root.host("Internal Memory/DB/job-" + lower + "-01.db");
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    ISConnectionC holder;
+    ASSERT_TRUE(holder.open(file.string()));
+    ASSERT_EQ(holder.exec("BEGIN EXCLUSIVE;"), ISConnectionC::RC_OK);
+    {
+        plat::ManualClockC clock;
+        plat::ClockC::install(&clock);
+        ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+        FSStorageC::getInstance();
+    }
+    const std::size_t shownBefore = m_factory.lines.size();
+    EXPECT_EQ(boxesOf([] {
+                  EXPECT_TRUE(replaceUnopenableCurrentJob());
+                  nameJobFilesLeftOut();
+              }),
+              std::vector<int>{6745});
+    ASSERT_EQ(m_factory.lines.size(), shownBefore + 1);
+    std::vector<std::string> shown;
+    for (const std::string& line : m_factory.lines[shownBefore])
+        if (line != "" && line != " ")
+            shown.push_back(line);
+    EXPECT_EQ(shown, (std::vector<std::string>{defaultJob, "cannot be opened: its file is",
+                                               "in use by another program and", "kept for the next start.",
+                                               "Current job: " + standIn}));
+    EXPECT_EQ(text(913), standIn);
+    id = wide("P2");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(count(rows(standIn.c_str()), FS_ITEM_MEASUREMENT), 2);
+    // Asked again (a program's own start), the same job.
+    EXPECT_EQ(boxesOf([] { EXPECT_TRUE(openOrCreateDefaultJob(0, false)); }), std::vector<int>{});
+    EXPECT_EQ(text(913), standIn);
+    EXPECT_FALSE(isJobLoadable((defaultJob + "3").c_str()));
+
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(holder.exec("COMMIT;"), ISConnectionC::RC_OK);
+    holder.close();
+    FSStorageC::getInstance();
+    EXPECT_EQ(boxesOf([] {
+                  EXPECT_FALSE(replaceUnopenableCurrentJob());
+                  nameJobFilesLeftOut();
+              }),
+              std::vector<int>{});
+    EXPECT_EQ(rows(defaultJob.c_str()), held);
+    EXPECT_EQ(count(rows(standIn.c_str()), FS_ITEM_MEASUREMENT), 2);
+    setText(913, defaultJob.c_str());
+    id = wide("P3");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(count(rows(defaultJob.c_str()), FS_ITEM_MEASUREMENT), 3);
 }
 
 // The output of a shell command (stdout and stderr).
