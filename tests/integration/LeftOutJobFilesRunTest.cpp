@@ -16,6 +16,10 @@
 #include <fstream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "StarterRunFixture.h"
 #include "SurveyRunScene.h"
 
@@ -151,16 +155,19 @@ TEST_F(LeftOutJobFilesRun, ACurrentJobDamagedBehindItsJournalIsMovedAsideNamedAn
 
 TEST_F(LeftOutJobFilesRun, ACurrentJobAnotherProgramHoldsIsNamedInUseKeptAndTakenAtTheNextStart)
 {
-    // Python holds the file until the release file appears (at most 120 s).
+    // Python holds the file until the test lets go of its lock on the
+    // release file (or ends): no polling.
     const std::string release = file("release");
-    std::ofstream(file("hold.py")) << "import os, sqlite3, sys, time\n"
+    std::ofstream(file("hold.py")) << "import fcntl, sqlite3, sys\n"
                                       "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
                                       "c.execute('BEGIN EXCLUSIVE')\n"
+                                      "release = open(sys.argv[2])\n"
                                       "print('held', flush=True)\n"
-                                      "end = time.monotonic() + 120\n"
-                                      "while not os.path.exists(sys.argv[2]) and time.monotonic() < end:\n"
-                                      "    time.sleep(0.01)\n"
+                                      "fcntl.flock(release, fcntl.LOCK_EX)\n"
                                       "c.execute('COMMIT')\n";
+    const int lock = ::open(release.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ::flock(lock, LOCK_EX);
     FILE* holder = ::popen(("/usr/bin/python3 '" + file("hold.py") + "' '" + m_site.string() + "' '" + release +
                             "' 2>&1")
                                .c_str(),
@@ -175,7 +182,7 @@ TEST_F(LeftOutJobFilesRun, ACurrentJobAnotherProgramHoldsIsNamedInUseKeptAndTake
         script += std::string(PASS_LEVEL) + recordAll() + "quit\n";
         run(script);
     }
-    std::ofstream(release) << "go";
+    ::close(lock);
     ::pclose(holder);
     ASSERT_TRUE(held) << line;
 

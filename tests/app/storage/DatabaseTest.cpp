@@ -5,6 +5,10 @@
 #include <iterator>
 #include <set>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "app/storage/FSJobC.h"
 #include "app/storage/ISDatabaseC.h"
 #include "platform/FileC.h"
@@ -542,7 +546,9 @@ public:
         : m_release(folder + "/release")
     {
         const std::string script = folder + "/hold.py";
-        std::ofstream(script) << "import os, sqlite3, sys, time\n"
+        // The holder waits for the test's lock on the release file: it ends
+        // when the test lets go (or ends), with no polling.
+        std::ofstream(script) << "import fcntl, sqlite3, sys\n"
                                  "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
                                  "if sys.argv[3] == 'wal':\n"
                                  "    c.execute('PRAGMA journal_mode=WAL')\n"
@@ -550,13 +556,14 @@ public:
                                  "    c.execute('SELECT COUNT(*) FROM fs_main').fetchone()\n"
                                  "else:\n"
                                  "    c.execute('BEGIN EXCLUSIVE')\n"
+                                 "release = open(sys.argv[2])\n"
                                  "print('held', flush=True)\n"
-                                 "end = time.monotonic() + 120\n"
-                                 "while not os.path.exists(sys.argv[2]) and time.monotonic() < end:\n"
-                                 "    time.sleep(0.01)\n"
+                                 "fcntl.flock(release, fcntl.LOCK_EX)\n"
                                  "c.execute('COMMIT')\n"
                                  "c.close()\n";
-        std::filesystem::remove(m_release);
+        m_lock = ::open(m_release.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        if (m_lock >= 0)
+            ::flock(m_lock, LOCK_EX);
         m_pipe = popen(("/usr/bin/python3 '" + script + "' '" + file + "' '" + m_release + "' " + how + " 2>&1").c_str(),
                        "r");
         char line[256] = {};
@@ -568,15 +575,18 @@ public:
     const std::string& answer() const { return m_answer; }
     void release()
     {
+        if (m_lock >= 0)
+            ::close(m_lock);
+        m_lock = -1;
         if (m_pipe == nullptr)
             return;
-        std::ofstream(m_release) << "go";
         pclose(m_pipe);
         m_pipe = nullptr;
     }
 
 private:
     std::string m_release;
+    int m_lock = -1;
     FILE* m_pipe = nullptr;
     std::string m_answer;
 };
