@@ -801,7 +801,11 @@ bool ISDatabaseC::moveAside(const std::string& file, std::string& keptAs)
         if (rc != plat::Rc::Ok)
             break;
         keptAs = aside;
-        devDbgLogPrintf("FS", "ISDatabaseC", "Job file kept aside as %s", aside.c_str());
+        // Synced, so a power cut cannot bring the file back under the name
+        // the start takes.
+        const bool synced = plat::syncDirectory(folder) == plat::Rc::Ok;
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file kept aside as %s%s", aside.c_str(),
+                        synced ? "" : " (the folder could not be synced)");
         return true;
     }
     return false;
