@@ -98,30 +98,11 @@ TEST_F(LeftOutJobFilesRun, ACurrentJobDamagedBehindItsJournalIsMovedAsideNamedAn
     // The table's page of a copy with one row more over the file's own (the
     // index keeps the rows it had), and a journal naming the super-journal
     // of a commit at a place that is gone.
-    ASSERT_EQ(python("import shutil, sqlite3, struct, sys\n"
-                     "path = sys.argv[1]\n"
-                     "shutil.copy(path, path + '.x')\n"
-                     "c = sqlite3.connect(path + '.x', isolation_level=None)\n"
-                     "root = c.execute(\"SELECT rootpage FROM sqlite_master WHERE name='fs_main'\").fetchone()[0]\n"
-                     "size = c.execute('PRAGMA page_size').fetchone()[0]\n"
-                     "c.execute(\"INSERT INTO fs_main (fs_itemtype, fs_textid, fs_flag1, fs_object) \"\n"
-                     "          \"SELECT fs_itemtype, 'X', fs_flag1, fs_object FROM fs_main LIMIT 1\")\n"
-                     "c.close()\n"
-                     "page = open(path + '.x', 'rb').read()[(root - 1) * size:root * size]\n"
-                     "with open(path, 'r+b') as f:\n"
-                     "    f.seek((root - 1) * size)\n"
-                     "    f.write(page)\n"
-                     "import os\n"
-                     "os.remove(path + '.x')\n"
-                     "c = sqlite3.connect(path, isolation_level=None)\n"
-                     "print(c.execute('PRAGMA quick_check').fetchone()[0],\n"
-                     "      c.execute('PRAGMA integrity_check').fetchone()[0] != 'ok')\n"
-                     "c.close()\n"
-                     "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
-                     "name = b'/gone/root/Internal Memory/DB/.jobs-commit-mj0A1B2C3D9E4'\n"
-                     "head = magic + struct.pack('>IIIII', 0, 0, 2, 512, size)\n"
-                     "record = struct.pack('>I', 0) + name + struct.pack('>II', len(name), sum(name)) + magic\n"
-                     "open(path + '-journal', 'wb').write(head.ljust(512, b'\\0') + record)\n"),
+    ASSERT_EQ(python("import sys\n"
+                     "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                     "from job_damage import damage_behind_journal\n"
+                     "quick, failed, _ = damage_behind_journal(sys.argv[1])\n"
+                     "print(quick, failed)\n"),
               "ok True\n");
     const std::string damaged = bytes(m_site);
     const fs::path aside = m_site.string() + ".damaged";

@@ -694,25 +694,10 @@ TEST_F(JobRecordingTest, ACurrentJobDamagedBehindItsJournalIsNamedWithItsFilesNe
     // The table's page of a copy with one row more over the file's own, and
     // a journal naming a super-journal that is gone (dropped as made).
     const fs::path script = m_root.outside() + "/damage.py";
-    std::ofstream(script) << "import os, shutil, sqlite3, struct, sys\n"
-                             "path = sys.argv[1]\n"
-                             "shutil.copy(path, path + '.x')\n"
-                             "c = sqlite3.connect(path + '.x', isolation_level=None)\n"
-                             "root = c.execute(\"SELECT rootpage FROM sqlite_master WHERE name='fs_main'\").fetchone()[0]\n"
-                             "size = c.execute('PRAGMA page_size').fetchone()[0]\n"
-                             "c.execute(\"INSERT INTO fs_main (fs_itemtype, fs_textid, fs_flag1, fs_object) \"\n"
-                             "          \"SELECT fs_itemtype, 'X', fs_flag1, fs_object FROM fs_main LIMIT 1\")\n"
-                             "c.close()\n"
-                             "page = open(path + '.x', 'rb').read()[(root - 1) * size:root * size]\n"
-                             "os.remove(path + '.x')\n"
-                             "with open(path, 'r+b') as f:\n"
-                             "    f.seek((root - 1) * size)\n"
-                             "    f.write(page)\n"
-                             "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
-                             "name = b'/gone/root/Internal Memory/DB/.jobs-commit-mj0A1B2C3D9E4'\n"
-                             "head = magic + struct.pack('>IIIII', 0, 0, 2, 512, size)\n"
-                             "record = struct.pack('>I', 0) + name + struct.pack('>II', len(name), sum(name)) + magic\n"
-                             "open(path + '-journal', 'wb').write(head.ljust(512, b'\\0') + record)\n"
+    std::ofstream(script) << "import sys\n"
+                             "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                             "from job_damage import damage_behind_journal\n"
+                             "damage_behind_journal(sys.argv[1])\n"
                              "print('made')\n";
     ASSERT_EQ(outputOf("/usr/bin/python3 '" + script.string() + "' '" + file.string() + "'"), "made\n");
     const std::string damaged = bytes(file);
