@@ -32,28 +32,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "FuzzJobFiles.h"
 #include "FuzzRoot.h"
 #include "app/storage/FSStorageC.h"
-#include "devices/FSMgr/FSMgrC.h"
-#include "devices/SPLMgr/StatusPoolIC.h"
 #include "platform/FileSystem.h"
 
 namespace
 {
 namespace fs = std::filesystem;
-
-// The status the storage reads: job files may take 11 MiB (184).
-class HotJournalStatusPoolD : public StatusPoolIC
-{
-public:
-    short getStatus(unsigned short id, short& value) override
-    {
-        value = id == 184 ? 1 : 0;
-        return 0;
-    }
-    short setStatus(unsigned short, short) override { return 0; }
-    short getStatusInfo(unsigned short, unsigned short&, bool&, bool&, bool&) override { return 1; }
-};
 
 const char* const HOT_JOB_FOLDER = "Internal Memory/DB";
 const char* const HOT_OUT_FOLDER = "Internal Memory/Old DB";
@@ -96,21 +82,7 @@ HotFilesT outsideFiles(const fs::path& root, const fs::path& jobFolder)
 const std::map<std::string, std::string>& pristineJobs()
 {
     static const std::map<std::string, std::string> s_jobs = [] {
-        fuzzroot::root();
-        FSMgrC::getInstance();
-        static HotJournalStatusPoolD pool;
-        StatusPoolIC::install(&pool);
-        if (plat::createDirectoryTree(u"\\Internal Memory\\DB") != plat::Rc::Ok)
-            __builtin_trap();
-        FSStorageC* storage = FSStorageC::getInstance();
-        for (const char* name : {"FUZZA", "FUZZB"})
-        {
-            FSRecordRefT ref;
-            const std::uint8_t blob[] = {10, 0, 0, 0, 1, 2, 3, 4};
-            if (!storage->getDatabase().createJobDatabase(name, 1) ||
-                !storage->insertRow(name, 1, 10, "P1", blob, sizeof blob, ref))
-                __builtin_trap();
-        }
+        FSStorageC* storage = fuzzroot::makeOnePointJobs({"FUZZA", "FUZZB"});
         ISConnectionC& c = storage->getConnection();
         ISResultT r;
         std::vector<std::string> aliases;

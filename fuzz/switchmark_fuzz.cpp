@@ -28,30 +28,16 @@
 #include <string>
 #include <vector>
 
+#include "FuzzJobFiles.h"
 #include "FuzzRoot.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/RestoreStaging.h"
-#include "devices/FSMgr/FSMgrC.h"
-#include "devices/SPLMgr/StatusPoolIC.h"
 #include "platform/FileSystem.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 using MarkFilesT = std::map<std::string, std::string>;
-
-// The status the storage reads: job files may take 11 MiB (184).
-class SwitchStatusPoolD : public StatusPoolIC
-{
-public:
-    short getStatus(unsigned short id, short& value) override
-    {
-        value = id == 184 ? 1 : 0;
-        return 0;
-    }
-    short setStatus(unsigned short, short) override { return 0; }
-    short getStatusInfo(unsigned short, unsigned short&, bool&, bool&, bool&) override { return 1; }
-};
 
 const char* const MARK_STAGING = "Internal Memory/Restore.tmp";
 const char16_t* const MARK_STAGES[] = {u"DB", u"Formats", u"System"};
@@ -132,21 +118,7 @@ struct MarkJobsT
 const MarkJobsT& markJobs()
 {
     static const MarkJobsT s_jobs = [] {
-        fuzzroot::root();
-        FSMgrC::getInstance();
-        static SwitchStatusPoolD pool;
-        StatusPoolIC::install(&pool);
-        if (plat::createDirectoryTree(u"\\Internal Memory\\DB") != plat::Rc::Ok)
-            __builtin_trap();
-        FSStorageC* storage = FSStorageC::getInstance();
-        for (const char* name : {"OWN", "BACKUP"})
-        {
-            FSRecordRefT ref;
-            const std::uint8_t blob[] = {10, 0, 0, 0, 1, 2, 3, 4};
-            if (!storage->getDatabase().createJobDatabase(name, 1) ||
-                !storage->insertRow(name, 1, 10, "P1", blob, sizeof blob, ref))
-                __builtin_trap();
-        }
+        fuzzroot::makeOnePointJobs({"OWN", "BACKUP"});
         FSStorageC::destroyInstance();
         const fs::path folder = markTargets()[0];
         MarkJobsT jobs{markRead(folder / "job-own-01.db"), markRead(folder / "job-backup-01.db")};
