@@ -18,6 +18,7 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUserIteratorC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "devices/FSMgr/FSMgrC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "platform/CoreTypes.h"
@@ -142,6 +143,21 @@ protected:
             output += buffer;
         EXPECT_EQ(::pclose(reader), 0) << output;
     }
+
+    // A failing medium at every delete from the traverse job: a test
+    // trigger of this connection, until allowDeletes.
+    static void refuseDeletes()
+    {
+        FSStorageC* storage = FSStorageC::getInstance();
+        std::string alias;
+        int jobId = 0;
+        ASSERT_EQ(storage->getDatabase().lookupJob(TRAVERSE_JOB, FS_CONTENT_MEASUREMENT, alias, jobId),
+                  ISDatabaseC::LOOKUP_OK);
+        ASSERT_EQ(storage->getConnection().exec("CREATE TEMP TRIGGER tra_refuse BEFORE DELETE ON " + alias +
+                                                ".fs_main BEGIN SELECT RAISE(FAIL, 'medium'); END"),
+                  ISConnectionC::RC_OK);
+    }
+    static void allowDeletes() { FSStorageC::getInstance()->getConnection().exec("DROP TRIGGER temp.tra_refuse"); }
 
     FSMgrIC* m_previousFiles = nullptr;
 };

@@ -424,18 +424,12 @@ TEST_F(TraverseStationTest, AConfigurationWhoseOldRecordCannotGoIsNotStoredBesid
     const std::vector<FSRecordRefT> first = records(FS_ITEM_TRAVERSE_CONFIG);
     ASSERT_EQ(first.size(), 1u);
     FSStorageC* storage = FSStorageC::getInstance();
-    std::string alias;
-    int jobId = 0;
-    ASSERT_EQ(storage->getDatabase().lookupJob(TRAVERSE_JOB, FS_CONTENT_MEASUREMENT, alias, jobId),
-              ISDatabaseC::LOOKUP_OK);
-    ASSERT_EQ(storage->getConnection().exec("CREATE TEMP TRIGGER tra_refuse BEFORE DELETE ON " + alias +
-                                            ".fs_main BEGIN SELECT RAISE(FAIL, 'medium'); END"),
-              ISConnectionC::RC_OK);
+    ASSERT_NO_FATAL_FAILURE(refuseDeletes());
     FixStringT id;
     id.assignNarrow("T2");
     config.setTraverseId(id);
     config.store();
-    storage->getConnection().exec("DROP TRIGGER temp.tra_refuse");
+    allowDeletes();
     EXPECT_EQ(records(FS_ITEM_TRAVERSE_CONFIG).size(), 1u);
     EXPECT_EQ(records(FS_ITEM_TRAVERSE_CONFIG).back().key, first.back().key);
     EXPECT_EQ(config.getStoredRecord().key, first.back().key) << "the record in force remembered";

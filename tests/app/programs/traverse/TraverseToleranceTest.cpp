@@ -86,19 +86,13 @@ TEST_F(TraverseToleranceTest, DefaultsSystemValuesAndTheJobsRecord)
     // beside it (one record in force), nothing is left open.
     {
         FSStorageC* storage = FSStorageC::getInstance();
-        std::string alias;
-        int jobId = 0;
-        ASSERT_EQ(storage->getDatabase().lookupJob(TRAVERSE_JOB, FS_CONTENT_MEASUREMENT, alias, jobId),
-                  ISDatabaseC::LOOKUP_OK);
-        ASSERT_EQ(storage->getConnection().exec("CREATE TEMP TRIGGER tra_refuse BEFORE DELETE ON " + alias +
-                                                ".fs_main BEGIN SELECT RAISE(FAIL, 'medium'); END"),
-                  ISConnectionC::RC_OK);
+        ASSERT_NO_FATAL_FAILURE(refuseDeletes());
         TraToleranceT refused;
         refused.loadFromJob();
         refused.setCheckOn(false);
         refused.setAngleTolerance(refused.getAngleTolerance() * 2.0);
         refused.store();
-        storage->getConnection().exec("DROP TRIGGER temp.tra_refuse");
+        allowDeletes();
         refs = records(FS_ITEM_TRAVERSE_TOLERANCE);
         ASSERT_EQ(refs.size(), 1u);
         EXPECT_EQ(refs.back().key, kept.key);
