@@ -235,12 +235,7 @@ void dropJournalsNamingElsewhere(const std::u16string& folder, const std::vector
         if (name.empty())
             continue;
         const std::string base = name.substr(name.find_last_of('/') + 1);
-        const bool here =
-            !superPrefix.empty() && name == hostFolder + base && base.rfind(superPrefix, 0) == 0 &&
-            base.size() > superPrefix.size() &&
-            std::all_of(base.begin() + static_cast<std::ptrdiff_t>(superPrefix.size()), base.end(), [](char c) {
-                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-            });
+        const bool here = !superPrefix.empty() && name == hostFolder + base && isSuperJournalBase(base, superPrefix);
         if (here)
             continue;
         const bool dropped = plat::deleteFile(path) == plat::Rc::Ok;
