@@ -8,8 +8,6 @@
 #include "app/services/JobRecordQueries.h"
 #include "app/services/PointIds.h"
 #include "app/storage/FSMeasurementC.h"
-#include "app/storage/FSOrientationResultC.h"
-#include "app/storage/FSOrientationTargetPointC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 #include "app/storage/FSTraConfigC.h"
 #include "app/storage/FSTraPointC.h"
@@ -23,6 +21,7 @@
 namespace
 {
 constexpr std::uint8_t TRADATA_PROGRAM_CODE = 89;
+constexpr std::uint8_t TRADATA_ORIENTATION_SUB_ID = 6;
 constexpr unsigned short TRADATA_JOB = 913;
 constexpr unsigned short TRADATA_START_OPTION = 341;
 constexpr unsigned short TRADATA_NEW_POINT_ID = 1023;
@@ -163,6 +162,40 @@ int deleteLastTraStation()
     return 1;
 }
 
+int deleteNewestStationMeasurements()
+{
+    const std::vector<FSRecordRefT> stations = traDataRecords({FS_ITEM_TRAVERSE_STATION});
+    if (stations.empty())
+        return 1;
+    // The station's measurements lie before its record and after the
+    // station before (or the traverse's configuration, for its first):
+    // side shots and check points come after a station's record, and
+    // carry other purposes.
+    const std::int32_t upper = stations.back().rowId();
+    std::int32_t lower = stations.size() > 1 ? stations[stations.size() - 2].rowId() : -1;
+    const FSRecordRefT config = traFindRecord(FS_ITEM_TRAVERSE_CONFIG, true);
+    if (config.isValid() && config.rowId() > lower)
+        lower = config.rowId();
+    FSWriteTransactionC whole(nullptr, {});
+    bool deleted = true;
+    // Listed first, deleted after: the walk must not page over rows that go.
+    for (const FSRecordRefT& ref : traDataRecords({FS_ITEM_MEASUREMENT}))
+    {
+        if (ref.rowId() <= lower || ref.rowId() >= upper)
+            continue;
+        FSMeasurementC measurement;
+        if (!measurement.load(ref) || measurement.getAppId() != TRADATA_PROGRAM_CODE ||
+            (measurement.getAppSubId() != 0 && measurement.getAppSubId() != TRADATA_ORIENTATION_SUB_ID) ||
+            (measurement.getPurpose() != 1 && measurement.getPurpose() != 2))
+            continue;
+        // A first backsight takes its orientation with it.
+        TraTargetMeasC target;
+        target.setRef(ref);
+        deleted = target.deleteStored() && deleted;
+    }
+    return deleted && whole.commit() ? 1 : 0;
+}
+
 bool hasOpenTraverse()
 {
     return !traFindRecord(FS_ITEM_TRAVERSE_RESULT, true).isValid() &&
@@ -192,30 +225,6 @@ int deleteAllTraverseMeasDataInCurJob()
             }
         }
         sendTraverseTrace("next\n");
-    }
-    return deleted && whole.commit() ? 1 : 0;
-}
-
-int deleteLastOrientation()
-{
-    FSOrientationResultC orientation;
-    if (!orientation.load(traFindRecord(FS_ITEM_ORIENTATION_RESULT, true)))
-        return 1;
-    // The orientation, its measurement and its target go together: one
-    // transaction (inside a caller's, the caller's commit decides).
-    FSWriteTransactionC whole(nullptr, {});
-    FSRecordRefT measurementRef;
-    const bool found = orientation.findPrecedingRecord(FS_ITEM_MEASUREMENT, measurementRef, true);
-    bool deleted = orientation.deleteStored();
-    FSMeasurementC measurement;
-    if (deleted && found && measurement.load(measurementRef))
-    {
-        FSRecordRefT targetRef;
-        const bool targetFound = measurement.findPrecedingRecord(FS_ITEM_ORIENTATION_TARGET, targetRef, true);
-        deleted = measurement.deleteStored();
-        FSOrientationTargetPointC target;
-        if (deleted && targetFound && target.load(targetRef))
-            deleted = target.deleteStored();
     }
     return deleted && whole.commit() ? 1 : 0;
 }

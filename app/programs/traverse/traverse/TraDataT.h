@@ -67,14 +67,17 @@ private:
 // The traverse's records in the current job.
 std::int16_t countTraStations();
 int deleteLastTraStation();
+// The set measurements of the newest station still in the job (those the
+// observations no longer hold: a station taken up again), a first
+// backsight with its orientation, in one transaction; 0 when a delete or
+// the commit failed (then none is deleted).
+int deleteNewestStationMeasurements();
 // Station records and no traverse result.
 bool hasOpenTraverse();
 // Deletes the traverse's configuration, tolerance and station records
 // (application 89, sub-ids other than 5 and 6), tracing each step, in one
 // transaction; 0 when a delete or the commit failed (then none is deleted).
 int deleteAllTraverseMeasDataInCurJob();
-// Deletes the newest orientation with the measurement and target before it.
-int deleteLastOrientation();
 // Hands the coding of the newest measurement back to the coding service.
 void restoreCodingFromLastMeasurement(const TraDataT& data);
 // The newest measurement undone, then its coding handed back; 0 without

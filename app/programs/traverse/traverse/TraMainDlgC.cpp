@@ -52,15 +52,17 @@ void TraMainDlgC::askRedoLastStation(CommandC*& command)
         if (TraStationObservationsC* observations =
                 application != nullptr ? application->getObservations() : nullptr)
         {
-            // The station's measurements, the station record and its
-            // orientation go together: one transaction. The sets forget
+            // The station's measurements (its first backsight with the
+            // orientation stored with it), those the sets hold and, where
+            // they were taken up again, those the job holds, and its
+            // station record go together: one transaction. The sets forget
             // their measurements only once it holds; else the menu stays.
             const TraStationObservationsC::SavedT saved = observations->save();
             bool deleted = false;
             {
                 FSWriteTransactionC whole(nullptr, {});
-                deleted = observations->resetAll() && deleteLastTraStation() == 1 &&
-                          deleteLastOrientation() == 1 && whole.commit();
+                deleted = observations->resetAll() && deleteNewestStationMeasurements() == 1 &&
+                          deleteLastTraStation() == 1 && whole.commit();
             }
             if (!deleted)
             {

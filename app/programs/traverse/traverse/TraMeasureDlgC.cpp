@@ -1,6 +1,7 @@
 #include "app/programs/traverse/traverse/TraMeasureDlgC.h"
 
 #include <cmath>
+#include <string>
 
 #include "app/adgets/AngleAdgC.h"
 #include "app/adgets/CoordinateAdgC.h"
@@ -47,7 +48,6 @@ constexpr unsigned short TRAMEASURE_AZIMUTH = 426;
 constexpr unsigned short TRAMEASURE_FACE = 122;
 constexpr unsigned short TRAMEASURE_CIRCLE_FACE = 121;
 constexpr unsigned short TRAMEASURE_POINT_ID_LOCKED = 185;
-constexpr unsigned short TRAMEASURE_TRACKING = 167;
 constexpr unsigned short TRAMEASURE_JOB = 913;
 constexpr unsigned short TRAMEASURE_PURPOSE = 1011;
 constexpr unsigned short TRAMEASURE_SET = 1012;
@@ -307,8 +307,10 @@ void TraMeasureDlgC::afterRecording()
     }
     if (!isRecorded())
         return;
-    if (traIsDistanceMeasured() && devGetStatusOr(TRAMEASURE_TRACKING, 0) == 0)
-        devMeasDist(static_cast<TMC_MEASURE_PRG>(3), true);
+    // The circle now holds the orientation: the distance measured under
+    // the old circle goes with the commit (a refused record keeps it for
+    // the retry).
+    devMeasDist(static_cast<TMC_MEASURE_PRG>(3), true);
     devBeepLong();
 }
 
@@ -366,7 +368,35 @@ bool TraMeasureDlgC::orientToBacksight()
         readMeasuredValues();
     double correction = traMeasureHas(m_hz) ? azimuth - m_hz : INVALID_DOUBLE;
     normalizeAngle2Pi(correction);
-    devMeasDist(static_cast<TMC_MEASURE_PRG>(3), true);
+    // The orientation holds only with its records: what it sets is put back
+    // when they do not (a refused write, a refused commit, a rollback of
+    // the action around it). The circle reads as it did, then the pools.
+    double display = INVALID_DOUBLE;
+    double reading = INVALID_DOUBLE;
+    const bool circleRead =
+        devGetSysValue(21, VALUE_CURRENT, display, reading) == 0 && traMeasureHas(reading);
+    char oldId[DEV_SYS_TEXT_SIZE] = {};
+    if (devGetSysAscii(TRAMEASURE_TARGET_ID, oldId) != 0)
+        oldId[0] = '\0';
+    const double oldAzimuth = devGetSysValueOr(TRAMEASURE_AZIMUTH, INVALID_DOUBLE);
+    short oldCircleFace = 0;
+    const bool circleFaceRead = devGetStatus(TRAMEASURE_CIRCLE_FACE, oldCircleFace) == 0;
+    double oldEasting = INVALID_DOUBLE;
+    double oldNorthing = INVALID_DOUBLE;
+    double oldHeight = INVALID_DOUBLE;
+    readTempCoordinates(oldEasting, oldNorthing, oldHeight);
+    // Held by value: it runs when the transaction rolls back.
+    m_putBackOrientation = [circleRead, reading, oldIdText = std::string(oldId), oldAzimuth, circleFaceRead,
+                            oldCircleFace, oldEasting, oldNorthing, oldHeight] {
+        if (circleRead)
+            devSetSysValue(21, reading, false);
+        devSetSysAscii(TRAMEASURE_TARGET_ID, oldIdText.c_str());
+        devSetSysValue(TRAMEASURE_AZIMUTH, oldAzimuth, false);
+        if (circleFaceRead)
+            devSetStatus(TRAMEASURE_CIRCLE_FACE, oldCircleFace);
+        storeTempCoordinates(oldEasting, oldNorthing, oldHeight);
+    };
+    FSWriteTransactionC::onRollback(m_putBackOrientation);
     devSetSysValue(21, azimuth, false);
     char id[DEV_SYS_TEXT_SIZE] = {};
     m_pointId.toNarrow(id, sizeof id);
@@ -404,7 +434,15 @@ bool TraMeasureDlgC::recordFirstBacksight()
     // on a target the traverse never measured (rolled back as the function
     // ends; inside the key's transaction that one is not committed).
     FSWriteTransactionC whole = beginJobAction();
-    const auto giveUp = []() { return false; };
+    m_putBackOrientation = nullptr;
+    // Whatever orientToBacksight set goes back at once (also where no
+    // transaction is open to roll back); the key's rollback puts it back
+    // again, to the same values.
+    const auto giveUp = [this]() {
+        if (m_putBackOrientation)
+            m_putBackOrientation();
+        return false;
+    };
     if (!orientToBacksight())
         return giveUp();
     devMeasAngle();

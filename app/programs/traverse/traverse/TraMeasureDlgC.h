@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "app/framework/FixStringT.h"
 #include "app/framework/UserCmdC.h"
@@ -15,8 +16,9 @@ class StringAdgC;
 // (17500) of the current station, one target a dialog in the order, faces
 // and sets of the configuration. The first backsight of a station orients
 // the circle on the backsight point and stores the orientation with its
-// measurement in one transaction. Answers: 0 measured and recorded, 1
-// recorded, 2 end the traverse here.
+// measurement in one transaction; the circle and the pools hold only with
+// its commit. Answers: 0 measured and recorded, 1 recorded, 2 end the
+// traverse here.
 class TraMeasureDlgC : public CommonBaseMeasDlgC
 {
 public:
@@ -87,6 +89,8 @@ private:
     std::int32_t m_slot;
     std::int32_t m_setNumber;
     UserCmdC m_command;
+    // Puts back the circle and the pools orientToBacksight set.
+    std::function<void()> m_putBackOrientation;
     StringAdgC* m_setField;
     PointNoAdgC* m_stationField;
     PointNoAdgC* m_pointField;

@@ -2,15 +2,53 @@
 
 #include "app/services/JobRecordQueries.h"
 #include "app/services/JobRecording.h"
+#include <cstring>
+
 #include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSOrientationTargetPointC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
 {
+constexpr std::uint8_t TRATARGET_PROGRAM_CODE = 89;
+constexpr std::uint8_t TRATARGET_ORIENTATION_SUB_ID = 6;
+
 bool traTargetLoad(const TraTargetMeasC& target, FSMeasurementC& measurement)
 {
     return target.isHeld() && measurement.load(target.getRef());
+}
+
+// A station's first backsight is stored after the orientation it sets (the
+// target, then the result, then the measurement, in one transaction), so
+// the orientation is the nearest before it, with its target right before
+// that, and no measurement of the station before lies between. Deleted
+// with the measurement: the next first backsight writes its own, and no
+// record of an earlier station is taken. True when there is none to go.
+bool traTargetDeleteOrientation(FSMeasurementC& measurement)
+{
+    if (measurement.getAppId() != TRATARGET_PROGRAM_CODE ||
+        measurement.getAppSubId() != TRATARGET_ORIENTATION_SUB_ID || measurement.getPurpose() != 1)
+        return true;
+    FSRecordRefT orientationRef;
+    FSOrientationResultC orientation;
+    if (!measurement.findPrecedingRecord(FS_ITEM_ORIENTATION_RESULT, orientationRef, true) ||
+        !orientation.load(orientationRef) || orientation.getAppId() != TRATARGET_PROGRAM_CODE ||
+        orientation.getAppSubId() != TRATARGET_ORIENTATION_SUB_ID ||
+        std::strcmp(orientation.getPointId(), measurement.getPointId()) != 0)
+        return true;
+    FSRecordRefT before;
+    if (measurement.findPrecedingRecord(FS_ITEM_MEASUREMENT, before, true) && before.rowId() > orientationRef.rowId())
+        return true;
+    FSRecordRefT targetRef;
+    FSOrientationTargetPointC target;
+    const bool withTarget = orientation.findPrecedingRecord(FS_ITEM_ORIENTATION_TARGET, targetRef, true) &&
+                            (!before.isValid() || targetRef.rowId() > before.rowId()) && target.load(targetRef) &&
+                            target.getAppId() == TRATARGET_PROGRAM_CODE &&
+                            std::strcmp(target.getPointId(), orientation.getPointId()) == 0;
+    return orientation.deleteStored() && (!withTarget || target.deleteStored());
 }
 } // namespace
 
@@ -67,7 +105,14 @@ bool TraTargetMeasC::deleteStored()
     FSMeasurementC measurement;
     bool deleted = true;
     if (traTargetLoad(*this, measurement))
-        deleted = deleteMeasurementWithCode(measurement) == 0;
+    {
+        // The measurement, its coding and (a first backsight) its
+        // orientation: all or none (inside a caller's transaction, the
+        // caller's commit decides).
+        FSWriteTransactionC whole(nullptr, {});
+        deleted = traTargetDeleteOrientation(measurement) && deleteMeasurementWithCode(measurement) == 0 &&
+                  whole.commit();
+    }
     // A measurement that stays in the job stays held: measuring the target
     // again deletes it then, and no second one is left beside it.
     if (deleted)

@@ -27,9 +27,10 @@ public:
     FixStringT getPointId() const;
     // The linked coding record; (-1, 0) when the measurement does not load.
     FSRecordRefT getCodingRef() const;
-    // Deletes the measurement with its coding record (one transaction),
-    // then forgets it; false when the delete failed (then nothing was
-    // deleted and the measurement stays held).
+    // Deletes the measurement with its coding record, and a station's first
+    // backsight with the orientation target and result stored with it (one
+    // transaction), then forgets it; false when the delete failed (then
+    // nothing was deleted and the measurement stays held).
     bool deleteStored();
     // Takes the newest measurement of the current job; true when it is one
     // that loads.

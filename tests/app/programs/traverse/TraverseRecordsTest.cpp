@@ -1,7 +1,8 @@
 // The traverse's records on a real job file: stations stored and read back
 // (also by an outside reader of the job file), the open-traverse question,
-// the deletions of a new start, of the newest orientation and of an undone
-// measurement with its coding handed back, and the proposed point id.
+// the deletions of a new start, of a first backsight with its orientation
+// and of an undone measurement with its coding handed back, and the
+// proposed point id.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "TraverseFixture.h"
 #include "app/programs/traverse/traverse/TraDataT.h"
 #include "app/programs/traverse/traverse/TraStationResultT.h"
+#include "app/programs/traverse/traverse/TraTargetMeasC.h"
 #include "app/services/CodeListManagerC.h"
 #include "app/services/CurrentJob.h"
 #include "app/storage/FSMeasurementC.h"
@@ -175,30 +177,88 @@ TEST_F(TraverseRecordsTest, ANewStartDeletesOnlyTheTraversesOwnRecords)
     EXPECT_EQ(loads<FSTraTargetPointC>(records[6].ref), records[6].kept);
 }
 
-TEST_F(TraverseRecordsTest, TheNewestOrientationGoesWithItsMeasurementAndTarget)
+// A station's first backsight is stored after its orientation (target,
+// result, measurement): deleting it takes that target and result, never an
+// earlier station's, and a measurement that is no first backsight takes
+// none.
+TEST_F(TraverseRecordsTest, AFirstBacksightGoesWithItsOwnOrientationOnly)
 {
-    std::vector<FSRecordRefT> refs;
-    // An older orientation block, then the newest one.
-    for (int block = 0; block < 2; ++block)
-    {
-        FSOrientationTargetPointC target;
-        target.setPointId("BS");
-        refs.push_back(store(target, 89, 5));
-        FSMeasurementC measurement;
-        measurement.setPointId("BS");
-        measurement.setHz(1.0);
-        refs.push_back(store(measurement, 89, 5));
-        FSOrientationResultC orientation;
-        orientation.setPointId("BS");
-        refs.push_back(store(orientation, 89, 0));
-    }
-    EXPECT_EQ(deleteLastOrientation(), 1);
-    EXPECT_TRUE(loads<FSOrientationTargetPointC>(refs[0]));
-    EXPECT_TRUE(loads<FSMeasurementC>(refs[1]));
-    EXPECT_TRUE(loads<FSOrientationResultC>(refs[2]));
-    EXPECT_FALSE(loads<FSOrientationTargetPointC>(refs[3]));
-    EXPECT_FALSE(loads<FSMeasurementC>(refs[4]));
-    EXPECT_FALSE(loads<FSOrientationResultC>(refs[5]));
+    const auto target = [this](const char* id) {
+        FSOrientationTargetPointC record;
+        record.setPointId(id);
+        return store(record, 89, 5);
+    };
+    const auto orientation = [this](const char* id, std::uint8_t subId) {
+        FSOrientationResultC record;
+        record.setPointId(id);
+        return store(record, 89, subId);
+    };
+    const auto measurement = [this](const char* id, std::uint8_t subId, std::int16_t purpose) {
+        FSMeasurementC record;
+        record.setPointId(id);
+        record.setHz(1.0);
+        record.setPurpose(purpose);
+        return store(record, 89, subId);
+    };
+    const auto held = [](const FSRecordRefT& ref) {
+        TraTargetMeasC target;
+        target.setRef(ref);
+        return target;
+    };
+    // Station A oriented on R, its first backsight and a foresight; the
+    // station T1 oriented on A, its first backsight and a foresight.
+    const FSRecordRefT targetA = target("R");
+    const FSRecordRefT orientationA = orientation("R", 6);
+    const FSRecordRefT firstA = measurement("R", 6, 1);
+    const FSRecordRefT foresightA = measurement("T1", 0, 2);
+    const FSRecordRefT targetT1 = target("A");
+    const FSRecordRefT orientationT1 = orientation("A", 6);
+    const FSRecordRefT firstT1 = measurement("A", 6, 1);
+    const FSRecordRefT foresightT1 = measurement("T2", 0, 2);
+
+    // A foresight takes no orientation.
+    TraTargetMeasC plain = held(foresightT1);
+    EXPECT_TRUE(plain.deleteStored());
+    EXPECT_FALSE(plain.isHeld());
+    EXPECT_FALSE(loads<FSMeasurementC>(foresightT1));
+    EXPECT_TRUE(loads<FSOrientationResultC>(orientationT1));
+    EXPECT_TRUE(loads<FSOrientationTargetPointC>(targetT1));
+
+    // T1's first backsight takes T1's target and result; A's stay whole.
+    TraTargetMeasC first = held(firstT1);
+    EXPECT_TRUE(first.deleteStored());
+    EXPECT_FALSE(loads<FSMeasurementC>(firstT1));
+    EXPECT_FALSE(loads<FSOrientationResultC>(orientationT1));
+    EXPECT_FALSE(loads<FSOrientationTargetPointC>(targetT1));
+    for (const FSRecordRefT& ref : {firstA, foresightA})
+        EXPECT_TRUE(loads<FSMeasurementC>(ref));
+    EXPECT_TRUE(loads<FSOrientationResultC>(orientationA));
+    EXPECT_TRUE(loads<FSOrientationTargetPointC>(targetA));
+
+    // A first backsight whose orientation is not before it (an earlier
+    // station's measurements lie between), and one after an orientation of
+    // another kind (set Hz's): nothing but the measurement goes.
+    const FSRecordRefT lone = measurement("R", 6, 1);
+    TraTargetMeasC alone = held(lone);
+    EXPECT_TRUE(alone.deleteStored());
+    EXPECT_FALSE(loads<FSMeasurementC>(lone));
+    EXPECT_TRUE(loads<FSOrientationResultC>(orientationA));
+    EXPECT_TRUE(loads<FSOrientationTargetPointC>(targetA));
+    const FSRecordRefT setHzTarget = target("BS");
+    const FSRecordRefT setHz = orientation("BS", 0);
+    const FSRecordRefT afterSetHz = measurement("BS", 6, 1);
+    TraTargetMeasC other = held(afterSetHz);
+    EXPECT_TRUE(other.deleteStored());
+    EXPECT_FALSE(loads<FSMeasurementC>(afterSetHz));
+    EXPECT_TRUE(loads<FSOrientationResultC>(setHz));
+    EXPECT_TRUE(loads<FSOrientationTargetPointC>(setHzTarget));
+
+    // A's first backsight takes A's own.
+    TraTargetMeasC firstOfA = held(firstA);
+    EXPECT_TRUE(firstOfA.deleteStored());
+    EXPECT_FALSE(loads<FSOrientationResultC>(orientationA));
+    EXPECT_FALSE(loads<FSOrientationTargetPointC>(targetA));
+    EXPECT_TRUE(loads<FSMeasurementC>(foresightA));
 }
 
 TEST_F(TraverseRecordsTest, AnUndoneMeasurementHandsItsCodingBack)

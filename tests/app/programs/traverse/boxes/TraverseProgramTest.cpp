@@ -68,6 +68,7 @@
 #include "app/storage/FSTraConfigC.h"
 #include "app/storage/FSTraCalcResultC.h"
 #include "app/storage/FSTraToleranceC.h"
+#include "app/storage/FSTraStationInfoC.h"
 
 namespace
 {
@@ -1112,23 +1113,46 @@ TEST_F(TraverseMeasuringTest, TheFirstBacksightOrientsTheStationAndIsStoredWhole
     EXPECT_EQ(value(87), 1.6);
     expectGoldenFrame("w151_traverse_measure_17550");
 
-    // The orientation refused, then the measurement refused: nothing of the
-    // first backsight stays, the station recorded with it neither (one
-    // key, one transaction), the memory box, the dialog stays.
+    // The orientation's target, its result, the measurement refused, and
+    // the measurement's refusal ending the key's transaction: nothing of
+    // the first backsight stays, the station recorded with it neither (one
+    // key, one transaction), the memory box, the dialog stays. The circle,
+    // the target id, the azimuth and the circle's face are as they were
+    // (the circle reads 0.5, the orientation in force is BS's 0.5 taken in
+    // face II).
+    ASSERT_EQ(devSetStatus(121, 1), 0);
     const std::vector<recording::RecordingRowT> unrecorded = rows();
     const int before = static_cast<int>(unrecorded.size()) + 1;
-    for (int refused : {int(FS_ITEM_ORIENTATION_RESULT), int(FS_ITEM_MEASUREMENT)})
+    struct RefusedT
     {
-        SCOPED_TRACE(refused);
-        refuse(refused);
+        int type;
+        const char* raise;
+    } refusals[] = {{FS_ITEM_ORIENTATION_TARGET, "FAIL"},
+                    {FS_ITEM_ORIENTATION_RESULT, "FAIL"},
+                    {FS_ITEM_MEASUREMENT, "FAIL"},
+                    {FS_ITEM_MEASUREMENT, "ROLLBACK"}};
+    for (const RefusedT& refused : refusals)
+    {
+        SCOPED_TRACE(std::to_string(refused.type) + " " + refused.raise);
+        ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                                             "NEW.fs_itemtype = " + std::to_string(refused.type), false,
+                                             refused.raise));
         EXPECT_EQ(softkeyShowing(BACKSIGHT + TraMeasureDlgC::KEY_RECORD, {KEY_ESC}), std::vector<int>{6700});
-        allow();
+        allowWrites();
         EXPECT_EQ(rows(), unrecorded);
         EXPECT_FALSE(FSStorageC::getInstance()->getConnection().isInTransaction());
         EXPECT_EQ(topId(), BACKSIGHT);
         EXPECT_FALSE(topAs<TraMeasureDlgC>().isRecorded());
         EXPECT_FALSE(program.getObservations()->getCurrentSetObject()->getTarget(TRA_SLOT_BS_I).exists());
-        EXPECT_EQ(value(21), 0.0) << "the circle keeps the azimuth";
+        EXPECT_EQ(value(21), 0.5) << "the circle reads as before";
+        EXPECT_EQ(value(426), 0.5) << "the orientation in force";
+        EXPECT_EQ(text(72), "BS");
+        EXPECT_EQ(status(121), 1);
+        // The key cleared the temporary entries before; R's coordinates
+        // are not left there.
+        EXPECT_NE(temp(423), 1000.0);
+        EXPECT_NE(temp(424), 2100.0);
+        EXPECT_NE(temp(425), 99.0);
     }
 
     // Recorded: the circle, the pools and the three records. The field
@@ -2120,4 +2144,218 @@ TEST_F(TraverseMeasuringTest, ASetWhoseRestartIsRefusedIsAskedAgainAndKeptWhole)
         EXPECT_FALSE(inTransaction());
         m_quill->endApplication();
     }
+}
+
+namespace
+{
+// Whole stations measured through the dialogs, BS-FS-FS-BS in two sets,
+// each target's reading and distance its own, so a station's means change
+// when one of its measurements is missing.
+class TraverseRedoTest : public TraverseMeasuringTest
+{
+protected:
+    void SetUp() override
+    {
+        TraverseMeasuringTest::SetUp();
+        ASSERT_EQ(devSetStatus(319, 0), 0);
+        ASSERT_EQ(devSetStatus(320, 2), 0);
+        ASSERT_EQ(devSetStatus(321, 0), 0);
+        // A set tolerance: the values above are the configuration.
+        ASSERT_EQ(devSetSysValue(1243, 4.8481e-05, false), 0);
+    }
+    // The next `count` targets due, the foresight named `foresight`.
+    void measureTargets(TraverseApplC& program, int count, const char* foresight)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const TraObservationSetC* set = program.getObservations()->getCurrentSetObject();
+            ASSERT_NE(set, nullptr);
+            const std::int32_t slot = set->getCurrentSlot();
+            const bool backsight = slot == TRA_SLOT_BS_I || slot == TRA_SLOT_BS_II;
+            const short face = slot == TRA_SLOT_BS_II || slot == TRA_SLOT_FS_II ? 1 : 0;
+            const bool first = slot == TRA_SLOT_BS_I && program.getObservations()->getCurrentSetNumber() == 1;
+            ++m_target;
+            ASSERT_EQ(devSetStatus(122, face), 0);
+            // The first backsight sets the circle to its azimuth; the other
+            // targets read around it.
+            m_observation->values[21] = m_backsight + (backsight ? 0.0 : 1.5) + face * PI + m_target * 1e-5;
+            m_observation->values[31] = 25.0 + m_target * 0.001;
+            ASSERT_EQ(topId(), backsight ? BACKSIGHT : FORESIGHT) << "target " << i << " slot " << slot;
+            auto& dialog = topAs<TraMeasureDlgC>();
+            if (!backsight && !locked(dialog.getPointField()))
+            {
+                dialog.getPointId().assignNarrow(foresight);
+                dialog.setReflectorHeight(1.7);
+            }
+            softkeyShowing(static_cast<std::int16_t>(dialog.getId() + TraMeasureDlgC::KEY_RECORD));
+            if (first)
+                m_backsight = m_observation->values[21];
+        }
+    }
+    void measureStation(TraverseApplC& program, const char* foresight)
+    {
+        ASSERT_NO_FATAL_FAILURE(measureTargets(program, 8, foresight));
+        EXPECT_EQ(topId(), 17080) << "the main menu after the station";
+    }
+    static std::vector<int> typesFrom(const std::vector<recording::RecordingRowT>& all, std::size_t from)
+    {
+        std::vector<int> tail;
+        for (std::size_t i = from; i < all.size(); ++i)
+            tail.push_back(all[i].type);
+        return tail;
+    }
+    static std::vector<recording::RecordingRowT> prefix(const std::vector<recording::RecordingRowT>& all,
+                                                        std::size_t n)
+    {
+        return std::vector<recording::RecordingRowT>(all.begin(), all.begin() + static_cast<long>(n));
+    }
+    int m_target = 0;
+    double m_backsight = 0.5;
+};
+} // namespace
+
+// Two stations measured, the first one measured again (redo), the second
+// one's sets restarted part-way and, once measured, measured again (redo):
+// after each step the job's rows (id and type) are the earlier stations'
+// untouched and the station's own as a plain run writes them: one
+// orientation target and result with each station's first backsight, its
+// eight measurements and its station record. At the end the job holds what
+// a plain run of two stations holds, and each station record agrees with
+// the measurements between its orientation and itself.
+TEST_F(TraverseRedoTest, ARedoOrARestartTakesTheStationsOwnRecordsAndNoOthers)
+{
+    TraverseApplC& program = startMeasuring();
+    openStep(program, 11);
+    const int M = FS_ITEM_MEASUREMENT;
+    const std::vector<int> measured = {FS_ITEM_ORIENTATION_TARGET, FS_ITEM_ORIENTATION_RESULT, M, M, M, M, M, M, M,
+                                       M, FS_ITEM_TRAVERSE_STATION};
+    std::vector<int> withStation = {FS_ITEM_STATION};
+    withStation.insert(withStation.end(), measured.begin(), measured.end());
+    const std::vector<recording::RecordingRowT> start = rows();
+
+    // The first station A (ST1), then measured again.
+    ASSERT_NO_FATAL_FAILURE(measureStation(program, "T1"));
+    std::vector<recording::RecordingRowT> now = rows();
+    EXPECT_EQ(prefix(now, start.size()), start);
+    EXPECT_EQ(typesFrom(now, start.size()), withStation);
+    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT3}), (std::vector<int>{17180, BACKSIGHT}));
+    std::vector<recording::RecordingRowT> expected = prefix(now, start.size() + 1);
+    EXPECT_EQ(rows(), expected) << "A's records gone but its set-up";
+    ASSERT_NO_FATAL_FAILURE(measureStation(program, "T1"));
+    now = rows();
+    EXPECT_EQ(prefix(now, expected.size()), expected);
+    EXPECT_EQ(typesFrom(now, expected.size()), measured);
+    const std::vector<recording::RecordingRowT> stationA = now;
+
+    // The next station T1: three targets, then the sets restarted.
+    keysShowing({KEY_0 + 2});
+    EXPECT_EQ(topId(), TraDefinePointDlgC::DIALOG_ID);
+    softkeyShowing(TraDefinePointDlgC::KEY_CONTINUE);
+    EXPECT_EQ(topId(), BACKSIGHT);
+    ASSERT_NO_FATAL_FAILURE(measureTargets(program, 3, "T2"));
+    now = rows();
+    EXPECT_EQ(prefix(now, stationA.size()), stationA);
+    EXPECT_EQ(typesFrom(now, stationA.size()), (std::vector<int>{FS_ITEM_STATION, FS_ITEM_ORIENTATION_TARGET,
+                                                                 FS_ITEM_ORIENTATION_RESULT, M, M, M}));
+    keysShowing({KEY_ESC});
+    EXPECT_EQ(topId(), 17090);
+    keysShowing({KEY_0 + 2});
+    EXPECT_EQ(topId(), BACKSIGHT);
+    expected = prefix(now, stationA.size() + 1);
+    EXPECT_EQ(rows(), expected) << "the first backsight's orientation went with it";
+
+    // T1 measured whole, then again: A's records untouched.
+    ASSERT_NO_FATAL_FAILURE(measureStation(program, "T2"));
+    now = rows();
+    EXPECT_EQ(prefix(now, expected.size()), expected);
+    EXPECT_EQ(typesFrom(now, expected.size()), measured);
+    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT3}), (std::vector<int>{17180, BACKSIGHT}));
+    EXPECT_EQ(rows(), expected) << "T1's records gone, A's all there";
+    ASSERT_NO_FATAL_FAILURE(measureStation(program, "T2"));
+    now = rows();
+    EXPECT_EQ(prefix(now, expected.size()), expected);
+    EXPECT_EQ(typesFrom(now, expected.size()), measured);
+
+    // What a plain run of two stations holds.
+    const auto plainRun = [this](int stations) {
+        EXPECT_EQ(count(FS_ITEM_STATION), stations);
+        EXPECT_EQ(count(FS_ITEM_ORIENTATION_TARGET), 2);
+        EXPECT_EQ(count(FS_ITEM_ORIENTATION_RESULT), 2);
+        EXPECT_EQ(count(FS_ITEM_MEASUREMENT), 16);
+        EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 2);
+    };
+    plainRun(2);
+
+    // On to the next station and back (the instrument set up on T1 again,
+    // its station recorded): the sets are new and hold nothing; the redo
+    // finds T1's records in the job, and A's stay.
+    keysShowing({KEY_0 + 2});
+    EXPECT_EQ(topId(), TraDefinePointDlgC::DIALOG_ID);
+    keysShowing({KEY_ESC});
+    EXPECT_EQ(topId(), 17080);
+    EXPECT_FALSE(program.getObservations()->canStepBack());
+    const std::vector<recording::RecordingRowT> back = rows();
+    EXPECT_EQ(prefix(back, now.size()), now);
+    EXPECT_EQ(typesFrom(back, now.size()), std::vector<int>{FS_ITEM_STATION});
+    expected.push_back(back.back());
+    EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT3}), (std::vector<int>{17180, BACKSIGHT}));
+    EXPECT_EQ(rows(), expected) << "T1's records gone, A's all there";
+    ASSERT_NO_FATAL_FAILURE(measureStation(program, "T2"));
+    now = rows();
+    EXPECT_EQ(prefix(now, expected.size()), expected);
+    EXPECT_EQ(typesFrom(now, expected.size()), measured);
+    plainRun(3);
+
+    // Each station record from the measurements the job holds between its
+    // orientation target and itself: the angle (foresight minus backsight,
+    // each set and face) and the mean horizontal distances.
+    struct ObservedT
+    {
+        int set;
+        int face;
+        int purpose;
+        double hz;
+        double distance;
+    };
+    int stations = 0;
+    std::vector<ObservedT> between;
+    for (const recording::RecordingRowT& row : rows())
+    {
+        if (row.type == FS_ITEM_ORIENTATION_TARGET)
+            between.clear();
+        if (row.type == M)
+        {
+            FSMeasurementC m;
+            ASSERT_TRUE(m.load(refOf(row)));
+            between.push_back({m.getSampleCount(), m.getFace(), m.getPurpose(), m.getHz(), m.getHorizontalDistance()});
+        }
+        if (row.type != FS_ITEM_TRAVERSE_STATION)
+            continue;
+        SCOPED_TRACE(stations);
+        ++stations;
+        ASSERT_EQ(between.size(), 8u);
+        double angles = 0.0;
+        double backsight = 0.0;
+        double foresight = 0.0;
+        for (int set = 1; set <= 2; ++set)
+            for (int face = 1; face <= 2; ++face)
+            {
+                const ObservedT* bs = nullptr;
+                const ObservedT* fs = nullptr;
+                for (const ObservedT& m : between)
+                    if (m.set == set && m.face == face)
+                        (m.purpose == 1 ? bs : fs) = &m;
+                ASSERT_NE(bs, nullptr);
+                ASSERT_NE(fs, nullptr);
+                angles += std::fmod(fs->hz - bs->hz + 4.0 * PI, 2.0 * PI);
+                backsight += bs->distance;
+                foresight += fs->distance;
+            }
+        FSTraStationInfoC station;
+        ASSERT_TRUE(station.load(refOf(row)));
+        EXPECT_NEAR(station.getTraverseAngle(), angles / 4.0, 1e-12);
+        EXPECT_NEAR(station.getDistance(true), backsight / 4.0, 1e-12);
+        EXPECT_NEAR(station.getDistance(false), foresight / 4.0, 1e-12);
+    }
+    EXPECT_EQ(stations, 2);
 }
