@@ -52,6 +52,7 @@ constexpr int TRARUN_MEASURE_POINT = 17650;
 constexpr int TRARUN_CHECK = 17230;
 constexpr int TRARUN_PROCESSING = 17365;
 constexpr int TRARUN_DECISION = 17090;
+constexpr int TRARUN_REDO = 17180;
 constexpr int TRARUN_REMINDER = 17300;
 constexpr int TRARUN_NEW = 17310;
 
@@ -179,15 +180,17 @@ protected:
     }
     // The independent recomputation of job `job` from its stored records,
     // and its points against the scene the run measured, within `within`
-    // metres: the script's report, empty when it passed.
-    std::string recomputed(const std::string& job, const std::string& scene, double within) const
+    // metres (with `observations`, each station record against the job's
+    // measurements too): the script's report, empty when it passed.
+    std::string recomputed(const std::string& job, const std::string& scene, double within,
+                           bool observations = false) const
     {
         std::ofstream(file("scene.txt")) << scene;
         const std::string command = "/usr/bin/python3 -B " ORLA_SOURCE_DIR
                                     "/tests/app/programs/traverse/python/traverse_check.py '" +
                                     (std::filesystem::path(root.root()) / "Internal Memory" / "DB").string() +
                                     "' --job '" + job + "' --scene '" + file("scene.txt") + "' --within " +
-                                    std::to_string(within) + " 2>&1";
+                                    std::to_string(within) + (observations ? " --observations" : "") + " 2>&1";
         std::string out;
         if (FILE* reader = ::popen(command.c_str(), "r"))
         {
@@ -616,6 +619,120 @@ target S 2760.3 4210.8 356.0 1 1.5
     ASSERT_FALSE(job.empty()) << "no adjustment parameters";
     EXPECT_EQ(starterframes::sqlite(job, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 94;"), "1\n");
     EXPECT_EQ(recomputed("DEFAULT", scene, 0.005), "");
+}
+
+// The link traverse of the run above, measured with the paths that delete
+// what was measured: A measured whole, then again (the main menu's redo);
+// at B three targets, the sets restarted (the decision menu), B whole, then
+// again (the redo). The job holds what the plain run holds (one
+// orientation target and result a station, each set and face of each
+// station once), each station record agrees with the measurements the job
+// holds for it, and the adjusted traverse is computed again from the job.
+TEST_F(TraverseRun, ARedoAndARestartLeaveTheJobOfAPlainRun)
+{
+    const char* const scene = R"(setup A 2500 4000 350.25 1.55 0
+setup B 2600 4050 352.4 1.55 30
+setup C 2710.5 4010.2 351.1 1.55 200
+setup E 2800 4090 353.6 1.55 315
+telescope 0 90
+noise 2 151
+target R 2620.4 4130.7 355.8 1 1.5
+target A 2500 4000 350.25 1 1.5
+target B 2600 4050 352.4 1 1.5
+target C 2710.5 4010.2 351.1 1 1.5
+target E 2800 4090 353.6 1 1.5
+target S 2760.3 4210.8 356.0 1 1.5
+)";
+    writeScene(scene);
+    jobTool({"write", root.root(), "A", "2500", "4000", "350.25", "R", "2620.4", "4130.7", "355.8", "E", "2800",
+             "4090", "353.6", "S", "2760.3", "4210.8", "356.0"});
+    std::string script = std::string(starterframes::PASS_LEVEL) + toTraverse(TRARUN_PANEL);
+    script += key("f4", TRARUN_CONFIG) + typeText("T1", TRARUN_CONFIG) + key("enter", TRARUN_CONFIG) +
+              key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) + key("down", TRARUN_CONFIG) +
+              key("right", TRARUN_CONFIG);
+    script += key("f4", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
+              key("enter", TRARUN_POINT);
+    script += key("f3", TRARUN_START) + key("2", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("down", TRARUN_LIST) + key("enter", TRARUN_POINT) + digits("1.5", TRARUN_POINT) +
+              key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT);
+    // The entry mode is switched to letters once, for the first id typed.
+    bool numeric = true;
+    const auto foresightId = [&](const std::string& fore) {
+        const std::string out = typeLetter(fore[0], TRARUN_FORESIGHT, numeric) + key("enter", TRARUN_FORESIGHT);
+        numeric = false;
+        return out;
+    };
+    const auto sets = [&](const std::string& back, const std::string& fore, int after) {
+        std::string out;
+        for (int set = 1; set <= 2; ++set)
+        {
+            out += "aim " + back + "\n" + key("f1", TRARUN_FORESIGHT);
+            if (set == 1)
+                out += foresightId(fore);
+            out += "aim " + fore + "\n" + key("f1", TRARUN_FORESIGHT);
+            out += "aim " + fore + " 2\n" + key("f1", TRARUN_BACKSIGHT);
+            out += "aim " + back + " 2\n" + key("f1", set == 1 ? TRARUN_BACKSIGHT : after);
+        }
+        return out;
+    };
+    const std::string redo = key("esc", TRARUN_REDO) + key("f3", TRARUN_BACKSIGHT);
+    script += sets("R", "B", TRARUN_MAIN) + redo + sets("R", "B", TRARUN_MAIN);
+    const auto next = [&](const std::string& at) {
+        return "setup " + at + "\n" + key("2", TRARUN_POINT) + digits("1.55", TRARUN_POINT) +
+               key("enter", TRARUN_POINT) + key("f3", TRARUN_BACKSIGHT) +
+               digits("1.5", TRARUN_BACKSIGHT) + key("enter", TRARUN_BACKSIGHT);
+    };
+    // At B: backsight, foresight in both faces, then the sets restarted.
+    script += next("B") + "aim A\n" + key("f1", TRARUN_FORESIGHT) + foresightId("C") + "aim C\n" +
+              key("f1", TRARUN_FORESIGHT) + "aim C 2\n" + key("f1", TRARUN_BACKSIGHT) +
+              key("esc", TRARUN_DECISION) + key("2", TRARUN_BACKSIGHT);
+    script += sets("A", "C", TRARUN_MAIN) + redo + sets("A", "C", TRARUN_MAIN);
+    script += next("C") + sets("B", "E", TRARUN_MAIN);
+    script += next("E") + "aim C\n" + key("f1", TRARUN_FORESIGHT) + key("f4", TRARUN_FORESIGHT) +
+              key("f2", TRARUN_CLOSE) + key("1", TRARUN_POINT) + key("f2", TRARUN_LIST) + key("down", TRARUN_LIST) +
+              key("enter", TRARUN_POINT) + key("f3", TRARUN_POINT) + key("f2", TRARUN_LIST) +
+              key("enter", TRARUN_POINT) + digits("1.5", TRARUN_POINT) + key("enter", TRARUN_POINT) +
+              key("f3", TRARUN_LAST);
+    script += "aim S\n" + key("f1", TRARUN_LAST) + "aim S 2\n" + key("f1", TRARUN_BACKSIGHT) + "aim C 2\n" +
+              key("f1", TRARUN_BACKSIGHT) + "aim C\n" + key("f1", TRARUN_LAST) + "aim S\n" + key("f1", TRARUN_LAST) +
+              "aim S 2\n" + key("f1", TRARUN_BACKSIGHT) + "aim C 2\n" + key("f1", TRARUN_RESULT);
+    script += key("f1", TRARUN_ADJUST) + key("f4", TRARUN_PROGRAMS) + "quit\n";
+    run(script);
+    expectSoundJob();
+
+    // As the plain run: each purpose, face and set measured once at each
+    // of the four stations; one orientation target and result a station.
+    const std::string records = traverseRecords("6, 7, 10, 91, 92, 93");
+    std::map<std::string, int> measured;
+    std::map<int, int> types;
+    std::istringstream lines(records);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        int type = 0;
+        words >> type;
+        ++types[type];
+        std::vector<std::string> tokens;
+        for (std::string token; words >> token;)
+            tokens.push_back(token);
+        if (type == 10 && tokens.size() >= 3)
+            ++measured[tokens[tokens.size() - 3] + " " + tokens[tokens.size() - 2] + " " + tokens.back()];
+    }
+    for (const char* purpose : {"i:1", "i:2"})
+        for (const char* face : {"i:1", "i:2"})
+            for (const char* set : {"i:1", "i:2"})
+                EXPECT_EQ(measured[std::string(purpose) + " " + face + " " + set], 4)
+                    << purpose << " " << face << " " << set << "\n" << records;
+    EXPECT_EQ(types[10], 32) << records;
+    EXPECT_EQ(types[6], 4) << records;
+    EXPECT_EQ(types[7], 4) << records;
+    EXPECT_EQ(types[92], 4) << records << " (A, B, C and E)";
+    EXPECT_EQ(types[91], 1) << records;
+    const std::string job = jobFileWith(95);
+    ASSERT_FALSE(job.empty()) << "no adjustment parameters";
+    EXPECT_EQ(starterframes::sqlite(job, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 94;"), "1\n");
+    EXPECT_EQ(recomputed("DEFAULT", scene, 0.005, true), "");
 }
 
 // A closed loop without noise: A (oriented on R), B, C and back on A,

@@ -65,6 +65,7 @@
 #include "app/services/JobRecording.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSOrientationTargetPointC.h"
 #include "app/storage/FSTraConfigC.h"
 #include "app/storage/FSTraCalcResultC.h"
 #include "app/storage/FSTraToleranceC.h"
@@ -230,6 +231,37 @@ protected:
             m.setSlopeDistance(distance);
             m.setHasDistance(true);
         }
+        EXPECT_TRUE(m.store());
+        return m.getRecordRef();
+    }
+    // A station's first backsight as the program stores it: the
+    // orientation's target and result on R, then the measurement (sub-id
+    // 6, purpose 1); the measurement's reference.
+    static FSRecordRefT firstBacksight(double hz)
+    {
+        FSOrientationTargetPointC target;
+        target.setJobName("SITE");
+        target.setAppId(89);
+        target.setAppSubId(5);
+        target.setPointId("R");
+        EXPECT_TRUE(target.store());
+        FSOrientationResultC orientation;
+        orientation.setJobName("SITE");
+        orientation.setAppId(89);
+        orientation.setAppSubId(6);
+        orientation.setPointId("R");
+        orientation.setAzimuth(0.5);
+        EXPECT_TRUE(orientation.store());
+        FSMeasurementC m;
+        m.setJobName("SITE");
+        m.setAppId(89);
+        m.setAppSubId(6);
+        m.setPurpose(1);
+        m.setPointId("R");
+        m.setHz(hz);
+        m.setV(PI / 2.0);
+        m.setSlopeDistance(100.0);
+        m.setHasDistance(true);
         EXPECT_TRUE(m.store());
         return m.getRecordRef();
     }
@@ -780,20 +812,16 @@ TEST_F(TraverseProgramTest, TheMainMenuAsksBeforeTheLastStationIsMeasuredAgainOr
     EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT2}), std::vector<int>{17180});
     EXPECT_EQ(topId(), 17080);
     EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 2);
-    // Again: the sets restarted, the newest station and its orientation
-    // deleted, the last station's measuring due.
+    // Again: the sets restarted, the newest station and its first
+    // backsight's orientation deleted, the last station's measuring due.
     program.getData().createObservations(true);
-    const FSRecordRefT measured = measure(0.5, 100.0);
+    const FSRecordRefT measured = firstBacksight(0.5);
     ASSERT_EQ(program.getObservations()->record(), 1);
-    FSOrientationResultC orientation;
-    orientation.setJobName("SITE");
-    orientation.setAppId(89);
-    orientation.setAzimuth(0.5);
-    ASSERT_TRUE(orientation.store());
     EXPECT_EQ(keysShowing({KEY_ESC}, {KEY_SOFT3}), (std::vector<int>{17180, 17550}));
     EXPECT_EQ(topId(), 17550);
     EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 1);
     EXPECT_EQ(count(FS_ITEM_ORIENTATION_RESULT), 0);
+    EXPECT_EQ(count(FS_ITEM_ORIENTATION_TARGET), 0);
     FSMeasurementC gone;
     EXPECT_FALSE(gone.load(measured));
     EXPECT_EQ(program.getObservations()->getCurrentSetObject()->getCurrentSlot(), TRA_SLOT_BS_I);
@@ -1873,16 +1901,14 @@ TEST_P(TraverseRefusedDeleteTest, ARefusedDeleteSaysSoAndKeepsTheSetsThenGoesThr
     {
     case TraDeleteSiteT::REDO_STATION:
     {
-        // The station stored, its orientation after its measurements: the
-        // orientation's delete, the last of the action, is refused.
+        // The station stored, its first backsight stored after its
+        // orientation: the orientation's delete, which goes with the first
+        // backsight, is refused.
         storeStation("S1", 1000.0, 2000.0);
         storeStation("S2", 1050.0, 2000.0);
-        twoTargets(program);
-        FSOrientationResultC orientation;
-        orientation.setJobName("SITE");
-        orientation.setAppId(89);
-        orientation.setAzimuth(0.5);
-        ASSERT_TRUE(orientation.store());
+        m_first = firstBacksight(0.5);
+        EXPECT_EQ(program.getObservations()->record(), 1);
+        m_second = measured(program, 2.0);
         openStep(program, 20);
         ASSERT_NO_FATAL_FAILURE(
             refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
@@ -2002,6 +2028,7 @@ TEST_P(TraverseRefusedDeleteTest, ARefusedDeleteSaysSoAndKeepsTheSetsThenGoesThr
     case TraDeleteSiteT::REDO_STATION:
         EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 1);
         EXPECT_EQ(count(FS_ITEM_ORIENTATION_RESULT), 0);
+        EXPECT_EQ(count(FS_ITEM_ORIENTATION_TARGET), 0);
         break;
     case TraDeleteSiteT::BACK_FROM_RESULT:
         EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 2);

@@ -27,8 +27,13 @@ station and side shot named like a set-up or target of the scene lies within
 --within metres of it in E, N and H, and every check point's east and north
 deviations are within it too.
 
+With --observations each station record's angle is also computed again
+from the measurements the job holds for the station (those after its
+orientation target), every set and face with its backsight and foresight,
+and the job holds one orientation target and result a station.
+
 usage: traverse_check.py FOLDER
-       traverse_check.py FOLDER --job NAME [--scene FILE --within METRES]
+       traverse_check.py FOLDER --job NAME [--scene FILE --within METRES] [--observations]
 """
 import argparse
 import math
@@ -349,12 +354,71 @@ def check_open(job, stations, legs, start, result, fixed, failures, scene, withi
     against_scene(job, fixed, [], failures, scene, within)
 
 
+def mean_direction(angles):
+    """The program's mean of directions: each taken relative to the first,
+    reduced to (-pi, pi], the mean added back, reduced to [0, 2 pi)."""
+    first = angles[0]
+    rel = [reduce_pi(a - first) for a in angles]
+    rel = [r + 2 * math.pi if r <= -math.pi else r for r in rel]
+    return (first + sum(rel) / len(rel)) % (2 * math.pi)
+
+
+def check_observations(job, rows, failures):
+    """Each traverse station record (92) against the measurements the job
+    holds for it: the traverse's measurements (application 89, purpose 1
+    the backsight, 2 the foresight) after the orientation target (6) before
+    it. Each set and face holds one backsight and one foresight, and the
+    stored angle is the mean of their foresight minus backsight readings.
+    The traverse's orientations (targets 6 and results 7 of application
+    89) number one each per station with a backsight."""
+    observed = []
+    stations = 0
+    targets = results = 0
+    for content, recid, item_type, f in rows:
+        if item_type == 6:
+            observed = []
+            targets += f[1] == 89
+        elif item_type == 7:
+            results += f[1] == 89
+        elif item_type == 10 and f[1] == 89 and f[22] in (1, 2):
+            observed.append({"purpose": f[22], "hz": f[4], "face": f[23], "set": f[24]})
+        elif item_type == 92 and f[1] == 89:
+            stations += 1
+            name = "%s station %d (%s)" % (job, stations, f[10])
+            pairs = {}
+            for m in observed:
+                key = (m["set"], m["face"], m["purpose"])
+                if key in pairs:
+                    failures.append("%s: set %d face %d purpose %d measured twice" % ((name,) + key))
+                pairs[key] = m["hz"]
+            keys = sorted({(s, fc) for s, fc, _ in pairs})
+            angles = []
+            for s, fc in keys:
+                if (s, fc, 1) not in pairs or (s, fc, 2) not in pairs:
+                    failures.append("%s: set %d face %d lacks its backsight or foresight" % (name, s, fc))
+                    continue
+                angles.append((pairs[(s, fc, 2)] - pairs[(s, fc, 1)]) % (2 * math.pi))
+            if not angles:
+                failures.append("%s: no measurements" % name)
+                continue
+            want = mean_direction(angles)
+            got = f[24]
+            if got is None or abs(reduce_pi(got - want)) > TOL:
+                failures.append("%s: angle %r, from the job's %d measurements %r" % (name, got, len(observed), want))
+            observed = []
+    if targets != stations or results != stations:
+        failures.append("%s: %d stations, %d orientation targets, %d orientation results" %
+                        (job, stations, targets, results))
+
+
 def main():
     parser = argparse.ArgumentParser(description="Independent check of the traverse computation.")
     parser.add_argument("folder")
     parser.add_argument("--job", help="check this job only, its method read from the job")
     parser.add_argument("--scene", help="the simulator's scene the traverse was measured in")
     parser.add_argument("--within", type=float, default=0.001, help="metres allowed against the scene")
+    parser.add_argument("--observations", action="store_true",
+                        help="also each station record against the job's measurements, one orientation a station")
     args = parser.parse_args()
     if args.scene and not args.job:
         parser.error("--scene needs --job")
@@ -368,6 +432,8 @@ def main():
             continue
         # With --job the method comes from the job's own adjustment record.
         check_job(job, jobs[job], failures, None if args.job else METHOD[job], scene, args.within)
+        if args.observations:
+            check_observations(job, jobs[job], failures)
     for f in failures:
         print(f)
     print("%d traverses checked, %d failures" % (len(names), len(failures)))
