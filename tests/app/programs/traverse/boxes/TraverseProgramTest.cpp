@@ -1182,6 +1182,38 @@ TEST_F(TraverseMeasuringTest, TheFirstBacksightOrientsTheStationAndIsStoredWhole
         EXPECT_NE(temp(424), 2100.0);
         EXPECT_NE(temp(425), 99.0);
     }
+    // Every record written, the key's commit refused (a deferred constraint
+    // the measurement's row breaks): the circle and the pools are put back
+    // by the transaction's rollback.
+    {
+        ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+        std::string alias;
+        int jobId = 0;
+        ASSERT_EQ(FSStorageC::getInstance()->getDatabase().lookupJob("SITE", FS_CONTENT_MEASUREMENT, alias, jobId),
+                  ISDatabaseC::LOOKUP_OK);
+        ASSERT_EQ(connection.exec("PRAGMA foreign_keys=ON;"), ISConnectionC::RC_OK);
+        std::string error;
+        ASSERT_EQ(connection.exec("CREATE TEMP TABLE tra_parent ( id INTEGER PRIMARY KEY ); "
+                                  "CREATE TEMP TABLE tra_child ( p INTEGER REFERENCES tra_parent(id) "
+                                  "DEFERRABLE INITIALLY DEFERRED ); "
+                                  "CREATE TEMP TRIGGER tra_commit AFTER INSERT ON " +
+                                      alias + ".fs_main WHEN NEW.fs_itemtype = 10 "
+                                              "BEGIN INSERT INTO tra_child VALUES(1); END;",
+                                  &error),
+                  ISConnectionC::RC_OK)
+            << error;
+        EXPECT_EQ(softkeyShowing(BACKSIGHT + TraMeasureDlgC::KEY_RECORD, {KEY_ESC}), std::vector<int>{6700});
+        connection.exec("DROP TRIGGER temp.tra_commit; DROP TABLE temp.tra_child; DROP TABLE temp.tra_parent;");
+        connection.exec("PRAGMA foreign_keys=OFF;");
+        EXPECT_EQ(rows(), unrecorded);
+        EXPECT_FALSE(connection.isInTransaction());
+        EXPECT_EQ(topId(), BACKSIGHT);
+        EXPECT_EQ(value(21), 0.5) << "the circle reads as before";
+        EXPECT_EQ(value(426), 0.5);
+        EXPECT_EQ(text(72), "BS");
+        EXPECT_EQ(status(121), 1);
+        EXPECT_NE(temp(423), 1000.0);
+    }
 
     // Recorded: the circle, the pools and the three records. The field
     // shows the circle as the angle stream brings it.
