@@ -65,6 +65,10 @@ public:
     // the distance cleared, the first backsight's beep) only when it
     // committed; the operator's id back when it rolled back.
     void afterRecording();
+    // Sets the circle to the backsight's azimuth and the pools the
+    // orientation's records read (72, 426, 121, the temporary coordinates),
+    // their put-back registered with the open transaction, and stores the
+    // orientation's target and result.
     bool orientToBacksight();
     void endTraverseHere(CommandC*& command);
 
