@@ -425,10 +425,12 @@ TEST_F(RodFieldWork, ARecordOverAnOldOneTheJobRefusesKeepsItAndTheMeasurement)
         int contentType;
         bool refuseCommit; // else the old record's delete is refused
     };
-    for (const RowT& row : {RowT{"stake result, delete", RodCenterSideDlgC::RECORD_SOFTKEY, FS_CONTENT_MEASUREMENT, false},
-                            RowT{"stake result, commit", RodCenterSideDlgC::RECORD_SOFTKEY, FS_CONTENT_MEASUREMENT, true},
-                            RowT{"fixed point, delete", RodCenterSideDlgC::FIXED_POINT_SOFTKEY, FS_CONTENT_FIXPOINT, false},
-                            RowT{"fixed point, commit", RodCenterSideDlgC::FIXED_POINT_SOFTKEY, FS_CONTENT_FIXPOINT, true}})
+    constexpr std::int16_t RESULT = RodCenterSideDlgC::RECORD_SOFTKEY;
+    constexpr std::int16_t FIXED = RodCenterSideDlgC::FIXED_POINT_SOFTKEY;
+    for (const RowT& row : {RowT{"stake result, delete", RESULT, FS_CONTENT_MEASUREMENT, false},
+                            RowT{"stake result, commit", RESULT, FS_CONTENT_MEASUREMENT, true},
+                            RowT{"fixed point, delete", FIXED, FS_CONTENT_FIXPOINT, false},
+                            RowT{"fixed point, commit", FIXED, FS_CONTENT_FIXPOINT, true}})
     {
         SCOPED_TRACE(row.what);
         toFifty(0.03);
