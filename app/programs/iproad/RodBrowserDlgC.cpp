@@ -14,6 +14,7 @@
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSPrincipalPTC.h"
 #include "app/storage/FSReadTransactionC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "app/storage/FSStorageC.h"
 
 RodBrowserDlgC::RodBrowserDlgC(std::int16_t dialogId, FSIpRoadIteratorC& records, std::uint8_t itemType,
@@ -143,10 +144,16 @@ void RodBrowserDlgC::deleteShownRecord()
     if (question.run() != 1)
         return;
     std::vector<std::uint8_t> blob;
-    if (FSStorageC::getInstance()->loadBlob(ref, blob) && FSStorageC::getInstance()->deleteRow(ref, m_itemType))
+    if (FSStorageC::getInstance()->loadBlob(ref, blob))
     {
-        DamDataDeletedDlgC done;
-        done.run();
+        // The deleted box only once the record is gone; a refusal says so.
+        if (FSStorageC::getInstance()->deleteRow(ref, m_itemType))
+        {
+            DamDataDeletedDlgC done;
+            done.run();
+        }
+        else
+            rodTellRefused();
     }
     showLastRecord();
 }
@@ -156,6 +163,7 @@ void RodBrowserDlgC::deleteAllRecords()
     DamDelDataDlgC question;
     if (question.run() != 1)
         return;
+    bool deleted = true;
     {
         BusyStateGuardC busy;
         FixStringT job;
@@ -175,12 +183,15 @@ void RodBrowserDlgC::deleteAllRecords()
                     loading.push_back(ref);
             }
         }
-        const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-        bool deleted = true;
-        for (const FSRecordRefT& ref : loading)
-            deleted = deleted && storage->deleteRow(ref, m_itemType);
-        if (own)
-            storage->transaction(deleted ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+        {
+            FSWriteTransactionC whole(nullptr, {});
+            for (const FSRecordRefT& ref : loading)
+                deleted = deleted && storage->deleteRow(ref, m_itemType);
+            deleted = deleted && whole.commit();
+        }
     }
+    // All or none: a refusal says so, the list as it was.
+    if (!deleted)
+        rodTellRefused();
     showLastRecord();
 }

@@ -8,6 +8,9 @@
 #include "app/framework/NopCmdC.h"
 #include "app/programs/iproad/RodApplC.h"
 #include "app/programs/iproad/RodRHCMsgBoxC.h"
+#include "app/services/IntMemoryFullDlgC.h"
+#include "app/storage/FSItemC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -57,4 +60,31 @@ void rodShowAlignmentCheck(RodApplC* application)
     RodRHCMsgBoxC box;
     box.setValues(azimuthBreak, lengthDiscrepancy);
     box.run();
+}
+
+void rodTellRefused()
+{
+    IntMemoryFullDlgC box;
+    box.run();
+}
+
+bool rodCommit(FSWriteTransactionC& whole)
+{
+    if (whole.commit())
+        return true;
+    rodTellRefused();
+    return false;
+}
+
+bool rodReplaceAndStore(FSItemC* old, const std::function<bool()>& store)
+{
+    FSWriteTransactionC whole(nullptr, {});
+    if (old != nullptr && !old->deleteStored())
+    {
+        // Stored beside the old one, the new record would make two of the id.
+        whole.rollback();
+        rodTellRefused();
+        return false;
+    }
+    return store() && rodCommit(whole);
 }

@@ -17,7 +17,6 @@
 #include "app/services/PointIds.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSReadTransactionC.h"
-#include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"
 
@@ -78,8 +77,8 @@ void RodECPDlgC::onUserCommand(CommandC*& command)
 {
     if (command->getTarget() == m_softkeys && m_softkeys->getPressedSoftkey() == SAVE_SOFTKEY)
     {
-        saveFixedPoint();
-        resetInput();
+        if (saveFixedPoint() != SAVE_REFUSED)
+            resetInput();
         rodReplaceWithNop(command);
     }
 }
@@ -129,14 +128,14 @@ bool RodECPDlgC::findSamePoint(FSFixedPointC& out)
     return false;
 }
 
-bool RodECPDlgC::saveFixedPoint()
+RodECPDlgC::SaveT RodECPDlgC::saveFixedPoint()
 {
     const bool toSerial = devGetStatusOr(RODECP_RECORDS_TO_SERIAL, 0) != 0;
     if (!isInputValid())
     {
         RodInvalidMsgBoxC box;
         box.run();
-        return false;
+        return SAVE_DECLINED;
     }
     FSFixedPointC same;
     bool replace = false;
@@ -144,29 +143,21 @@ bool RodECPDlgC::saveFixedPoint()
     {
         RodOverWriteMsgBoxC question;
         if (question.run() != 1)
-            return false;
+            return SAVE_DECLINED;
         replace = true;
     }
     const std::string id = rodNarrow(m_pointId);
     const std::string job = rodNarrow(m_jobName);
     const std::string code = rodNarrow(m_code);
-    // The old point goes only with the new one written.
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-    bool kept = true;
-    if (replace)
-        kept = storage->deleteRow(same.getRecordRef(), FS_ITEM_FIXED_POINT);
-    const FSRecordRefT ref = kept ? recordFixedPoint(id.c_str(), job.c_str(), m_easting, m_northing, m_height,
-                                                     code.c_str())
-                                  : FSRecordRefT::empty();
-    if (own)
-        storage->transaction(ref.isValid() ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
-    if (ref.isValid())
-    {
-        RodSaveSuccessMsgBoxC box;
-        box.run();
-    }
-    // Counted on after a failed write too, as the operator expects it.
+    // The old point goes only with the new one written; the box, the next
+    // id and the cleared entry only once the job holds it.
+    const bool stored = rodReplaceAndStore(replace ? &same : nullptr, [&] {
+        return recordFixedPoint(id.c_str(), job.c_str(), m_easting, m_northing, m_height, code.c_str()).isValid();
+    });
+    if (!stored)
+        return SAVE_REFUSED;
+    RodSaveSuccessMsgBoxC box;
+    box.run();
     incrementPointIdString(m_pointId, true);
-    return ref.isValid();
+    return SAVE_DONE;
 }

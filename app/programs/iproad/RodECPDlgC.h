@@ -43,8 +43,16 @@ public:
     bool isInputValid() const;
     // The stored point whose id is exactly the entered one.
     bool findSamePoint(FSFixedPointC& out);
-    // True when the point was stored.
-    bool saveFixedPoint();
+    enum SaveT
+    {
+        SAVE_DONE,
+        // Invalid entry or the overwrite declined: nothing written.
+        SAVE_DECLINED,
+        // The job refused the write (memory box shown): the id and the
+        // entry stay for the next try.
+        SAVE_REFUSED,
+    };
+    SaveT saveFixedPoint();
 
     FixStringT m_numberText;
     FixStringT m_pointId;

@@ -15,7 +15,7 @@
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/ProgramRecordWriters.h"
 #include "app/storage/FSPrincipalPTC.h"
-#include "app/storage/FSStorageC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -140,12 +140,15 @@ bool RodEHIDlgC::storePrincipalPoint(const FSPrincipalPTC& point)
     FSPrincipalPTC last;
     while (findLastPrincipalPoint(last) && rodEhiChainage(last) >= chainage)
     {
-        const FSRecordRefT ref = last.getRecordRef();
-        last.deleteStored();
         // A row that cannot be deleted would be found again and again.
+        const FSRecordRefT ref = last.getRecordRef();
+        const bool deleted = last.deleteStored();
         FSPrincipalPTC probe;
-        if (probe.load(ref))
+        if (!deleted || probe.load(ref))
+        {
+            rodTellRefused();
             return false;
+        }
     }
     FixStringT name;
     name.format("%s", point.getPointId());
@@ -247,9 +250,9 @@ bool RodEHIDlgC::saveIntersectionPoint()
         box.run();
         return false;
     }
-    // The removal and the writes of this IP stand or fall together.
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    // The removal and the writes of this IP stand or fall together; the box
+    // and the cleared entry follow their commit.
+    FSWriteTransactionC whole(nullptr, {});
     bool ok = true;
     if (!any)
         ok = writePoint(m_chainage, RodDataC::ROD_STRAIGHT, STRAIGHT_RADIUS, m_first, m_second, 1);
@@ -261,8 +264,8 @@ bool RodEHIDlgC::saveIntersectionPoint()
         const double s = m_radius < 0.0 ? -1.0 : 1.0;
         const CurveT c =
             computeCurve(last.getValue2(), last.getValue1(), m_first, m_second, m_deflection, m_radius, m_spiral);
-        m_radius = std::fabs(m_radius);
-        const double rho = m_radius;
+        // The entry keeps its sign (the turn) for another try.
+        const double rho = std::fabs(m_radius);
         const auto number = static_cast<std::int16_t>(last.getNumber() + 1);
         const double start = m_chainage - c.t1;
         // A failed write has shown its box; the rest are not attempted.
@@ -272,9 +275,7 @@ bool RodEHIDlgC::saveIntersectionPoint()
              writePoint(start + rho * m_deflection + m_spiral, RodDataC::ROD_STRAIGHT, STRAIGHT_RADIUS, c.st[0],
                         c.st[1], number);
     }
-    if (own)
-        storage->transaction(ok ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
-    if (!ok)
+    if (!ok || !rodCommit(whole))
         return false;
     RodSaveSuccessMsgBoxC box;
     box.run();

@@ -18,7 +18,6 @@
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/ProgramRecordWriters.h"
 #include "app/storage/FSPrincipalPTC.h"
-#include "app/storage/FSStorageC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -246,16 +245,14 @@ bool RodEHPDlgC::savePrincipalPoint()
     // The element again from the list; the radius as typed.
     m_elementKind = m_elementList->getSelection() <= 3 ? static_cast<std::int32_t>(m_elementList->getSelection())
                                                        : m_elementKind;
-    // The old point goes only with the new one written.
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-    if (replace)
-        same.deleteStored();
-    FSRecordRefT ref;
-    ::storePrincipalPoint(ref, m_nameText, m_jobName, m_elementKind, m_radius, m_first, m_second, 0);
-    if (own)
-        storage->transaction(ref.isValid() ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
-    if (!ref.isValid())
+    // The old point goes only with the new one written; the box and the
+    // cleared entry only once the job holds it.
+    const bool stored = rodReplaceAndStore(replace ? &same : nullptr, [&] {
+        FSRecordRefT ref;
+        ::storePrincipalPoint(ref, m_nameText, m_jobName, m_elementKind, m_radius, m_first, m_second, 0);
+        return ref.isValid();
+    });
+    if (!stored)
         return false;
     RodSaveSuccessMsgBoxC box;
     box.run();

@@ -28,7 +28,6 @@
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
 #include "app/storage/FSIpRoadIteratorC.h"
-#include "app/storage/FSStorageC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -267,14 +266,7 @@ void RodMeasureDlgC::startEdmSettings(CommandC*& command, TEXT_ID name)
 
 bool RodMeasureDlgC::replaceAndStore(FSItemC* old, const std::function<bool()>& store)
 {
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-    if (old != nullptr)
-        old->deleteStored();
-    const bool stored = store();
-    if (own)
-        storage->transaction(stored ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
-    return stored;
+    return rodReplaceAndStore(old, store);
 }
 
 bool RodMeasureDlgC::recordFixedPoint(double chainage, double easting, double northing, double height)

@@ -81,7 +81,8 @@ protected:
     // "not available" box names them by the softkey's text).
     void startEdmSettings(CommandC*& command, TEXT_ID name);
     // Writes through store inside one transaction in which old (when given)
-    // is deleted first: a failed write keeps the old record.
+    // is deleted first (rodReplaceAndStore): a failed write, delete or
+    // commit keeps the old record and says so.
     static bool replaceAndStore(FSItemC* old, const std::function<bool()>& store);
     // Records the measured point as a fixed point named by the chainage
     // ("%.3lf"), the label as its code, behind the overwrite question.

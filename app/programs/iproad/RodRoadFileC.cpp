@@ -26,6 +26,7 @@
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUgtFixedPointC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 #include "platform/FileSystem.h"
 
@@ -469,8 +470,9 @@ RodRoadFileC::ResultT RodRoadFileC::uploadStream(KindT kind, std::FILE* in, cons
                                                  int& stored)
 {
     stored = 0;
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    // The upload is in the job only once its commit holds: the success box
+    // and the count follow it.
+    FSWriteTransactionC whole(nullptr, {});
     ResultT result = replace && !deleteAll(kind, job) ? ROD_FILE_REFUSED : ROD_FILE_OK;
     char word[ROD_WORD_MAX + 1];
     std::vector<std::string_view> fields;
@@ -497,9 +499,10 @@ RodRoadFileC::ResultT RodRoadFileC::uploadStream(KindT kind, std::FILE* in, cons
         if (result == ROD_FILE_OK)
             ++count;
     }
-    if (own)
-        storage->transaction(result == ROD_FILE_OK ? FSStorageC::TRANSACTION_COMMIT
-                                                   : FSStorageC::TRANSACTION_ROLLBACK);
+    if (result != ROD_FILE_OK)
+        whole.rollback();
+    else if (!whole.commit())
+        result = ROD_FILE_REFUSED;
     stored = result == ROD_FILE_OK ? count : 0;
     return result;
 }

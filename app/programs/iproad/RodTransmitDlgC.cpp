@@ -11,7 +11,7 @@
 #include "app/programs/iproad/RodTsmtSuccessMsgBoxC.h"
 #include "app/services/USBNoSpaceDlgC.h"
 #include "app/services/USBXFoundDlgC.h"
-#include "app/storage/FSStorageC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/FileSystem.h"
 
 namespace
@@ -237,21 +237,15 @@ void RodTransmitDlgC::upload(RodRoadFileC::KindT kind)
 bool RodTransmitDlgC::deleteAllPrincipalPoints()
 {
     BusyStateGuardC busy;
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-    const bool deleted = RodRoadFileC::deleteAll(RodRoadFileC::ROD_FILE_PRINCIPAL_POINTS, m_jobName);
-    if (own)
-        storage->transaction(deleted ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
-    return deleted;
+    // Gone only once the commit holds.
+    FSWriteTransactionC whole(nullptr, {});
+    return RodRoadFileC::deleteAll(RodRoadFileC::ROD_FILE_PRINCIPAL_POINTS, m_jobName) && whole.commit();
 }
 
 bool RodTransmitDlgC::deleteAllFixedPoints()
 {
     BusyStateGuardC busy;
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-    const bool deleted = RodRoadFileC::deleteAll(RodRoadFileC::ROD_FILE_FIXED_POINTS, m_jobName);
-    if (own)
-        storage->transaction(deleted ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
-    return deleted;
+    // Gone only once the commit holds.
+    FSWriteTransactionC whole(nullptr, {});
+    return RodRoadFileC::deleteAll(RodRoadFileC::ROD_FILE_FIXED_POINTS, m_jobName) && whole.commit();
 }

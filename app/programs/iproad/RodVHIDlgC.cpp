@@ -17,6 +17,7 @@
 #include "app/programs/iproad/RodDlgSupport.h"
 #include "app/services/DamDataDeletedDlgC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"
 
@@ -358,14 +359,18 @@ bool RodVHIDlgC::deleteFromCurrentIp()
         if (point.load(ref) && point.getNumber() >= m_current)
             gone.push_back(ref);
     }
-    // All of them or none: a road cut half-way would hold a broken IP.
-    FSStorageC* storage = FSStorageC::getInstance();
-    const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
-    bool ok = true;
-    for (const FSRecordRefT& ref : gone)
-        ok = ok && storage->deleteRow(ref, FS_ITEM_IP_ROAD_PRINCIPAL_POINT);
-    if (own)
-        storage->transaction(ok ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+    // All of them or none: a road cut half-way would hold a broken IP. The
+    // deleted box only once they are gone; a refusal says so.
+    bool deleted = true;
+    {
+        FSWriteTransactionC whole(nullptr, {});
+        FSStorageC* storage = FSStorageC::getInstance();
+        for (const FSRecordRefT& ref : gone)
+            deleted = deleted && storage->deleteRow(ref, FS_ITEM_IP_ROAD_PRINCIPAL_POINT);
+        deleted = deleted && whole.commit();
+    }
+    if (!deleted)
+        rodTellRefused();
     initRange();
-    return ok;
+    return deleted;
 }

@@ -272,7 +272,10 @@ bool CommonBaseDlg::recordMeasuredPoint()
     // recorded under.
     const FixStringT recorded = m_pointId;
     m_recordFailed = !recordMeasurement(R3DBASE_CODE, Road3DDataC::APP_SUB_ID, false, m_pointId, nullptr, true, true);
-    if (Road3DDataC* data = getData())
+    // A point whose record the job refused is not handed on (the editor
+    // would take it as measured): the measurement stays for another try.
+    Road3DDataC* data = m_recordFailed ? nullptr : getData();
+    if (data != nullptr)
     {
         RoadPoint3DC& measured = data->getMeasuredPoint();
         measured.setName(recorded);
@@ -282,7 +285,8 @@ bool CommonBaseDlg::recordMeasuredPoint()
         data->setPointMeasured(1);
     }
     checkDoublePointId(m_pointId, 0, true, false);
-    if (r3dBaseTrackingOff())
+    // A distance whose record the job refused stays for the next try.
+    if (!m_recordFailed && r3dBaseTrackingOff())
         clearDistanceMeasurement();
     return !m_recordFailed;
 }

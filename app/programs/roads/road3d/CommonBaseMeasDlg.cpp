@@ -279,7 +279,10 @@ void CommonBaseMeasDlg::recordPoint(CommandC*& command)
         if (!stored)
             whole.rollback();
         else if (withResult)
+        {
+            afterRecorded();
             tellRecorded();
+        }
         return;
     }
     replaceWithNop(command);
@@ -297,6 +300,7 @@ void CommonBaseMeasDlg::recordPoint(CommandC*& command)
         // the job.
         if (recordResult() == 0 || !commitJobAction(whole))
             return;
+        afterRecorded();
         devBeepLong();
         tellRecorded();
         incrementPointIdString(m_pointId, false);
@@ -329,7 +333,10 @@ void CommonBaseMeasDlg::measureAndRecord(CommandC*& command)
             if (beforeRecord() == 0 || !recordMeasuredPoint() || recordResult() == 0 || !commitJobAction(whole))
                 whole.rollback();
             else
+            {
+                afterRecorded();
                 tellRecorded();
+            }
         }
         else
             clearResults();

@@ -49,6 +49,10 @@ public:
     virtual int recordResult();
     // The recorded notice (12685).
     static void tellRecorded();
+    // What the dialog does once the key's records are in the job (the
+    // target dropped, the results cleared): after the commit, before the
+    // notice; nothing here.
+    virtual void afterRecorded() {}
     // Whether recordResult stores a fixed point (the staked design point).
     virtual bool recordsFixedPoint() const { return false; }
 

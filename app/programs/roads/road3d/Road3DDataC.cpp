@@ -20,6 +20,7 @@
 #include "app/storage/FSReadTransactionC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -241,26 +242,28 @@ bool Road3DDataC::storeAlignment(PathC& path)
     head.setTimeStamp(now);
 
     FSStorageC* storage = FSStorageC::getInstance();
-    if (storage == nullptr || !storage->transaction(FSStorageC::TRANSACTION_BEGIN))
+    if (storage == nullptr || storage->isOpenFailed())
         return false;
-    bool stored = head.store();
-    for (std::uint16_t i = 0; stored && i < path.count(); ++i)
-    {
-        SegmentC* element = path.segmentAt(i);
-        std::unique_ptr<FSR3dSegmentC> record = element != nullptr ? r3dElementRecord(*element, kind) : nullptr;
-        stored = record != nullptr && record->setJobName(head.getJobName()) && record->store();
-    }
-    if (stored)
-    {
-        FSR3dEndC end;
-        stored = end.setJobName(head.getJobName()) && end.store();
-    }
     // A half-written alignment would later load as a whole one: all or
-    // nothing.
-    if (stored)
-        stored = storage->transaction(FSStorageC::TRANSACTION_COMMIT);
-    else
-        storage->transaction(FSStorageC::TRANSACTION_ROLLBACK);
+    // nothing, and stored only once the commit holds (a refused commit
+    // rolls back, so no transaction stays open behind the editor).
+    bool stored = false;
+    {
+        FSWriteTransactionC whole(nullptr, {});
+        stored = whole.isOwn() && head.store();
+        for (std::uint16_t i = 0; stored && i < path.count(); ++i)
+        {
+            SegmentC* element = path.segmentAt(i);
+            std::unique_ptr<FSR3dSegmentC> record = element != nullptr ? r3dElementRecord(*element, kind) : nullptr;
+            stored = record != nullptr && record->setJobName(head.getJobName()) && record->store();
+        }
+        if (stored)
+        {
+            FSR3dEndC end;
+            stored = end.setJobName(head.getJobName()) && end.store();
+        }
+        stored = stored && whole.commit();
+    }
     restartLists();
     return stored;
 }

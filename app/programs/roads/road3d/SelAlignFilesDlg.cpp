@@ -410,7 +410,8 @@ void SelAlignFilesDlg::deleteAlignment(CommandC*& command)
     if (answer != 1)
         return;
     BusyStateGuardC busy;
-    deleteAlignmentJob(horizontalFocused ? horizontal : vertical, SELALIGN_NAME_BUFFER);
+    // A deletion the storage refused says so; the list shows what is left.
+    const bool deleted = deleteAlignmentJob(horizontalFocused ? horizontal : vertical, SELALIGN_NAME_BUFFER);
     list.invalidate();
     list.start(false);
     updateNames(true);
@@ -418,4 +419,9 @@ void SelAlignFilesDlg::deleteAlignment(CommandC*& command)
     if (storage != nullptr && !storage->isOpenFailed() && storage->isMemoryFull() &&
         !storage->checkMemoryFull(nullptr))
         storage->setMemoryFull(false);
+    if (!deleted)
+    {
+        IntMemoryFullDlgC box;
+        box.run();
+    }
 }

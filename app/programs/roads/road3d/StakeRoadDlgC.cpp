@@ -407,10 +407,14 @@ int StakeRoadDlgC::recordResult()
                 return 0;
         }
     }
+    return 1;
+}
+
+void StakeRoadDlgC::afterRecorded()
+{
     dropTarget();
     m_distanceDifference = INVALID_DOUBLE;
     m_afterRecording = 1;
     clearResults();
     refreshLabels();
-    return 1;
 }

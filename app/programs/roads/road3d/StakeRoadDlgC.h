@@ -68,6 +68,7 @@ public:
     void clearResults() override;
     int beforeRecord() override;
     int recordResult() override;
+    void afterRecorded() override;
     bool recordsFixedPoint() const override { return true; }
 
     void setCurveCentreMode(bool on) { m_curveCentreMode = on ? 1 : 0; }

@@ -303,8 +303,12 @@ int StakeSlopeDlgC::recordResult()
         if (!storeOrTell(result))
             return 0;
     }
+    return 1;
+}
+
+void StakeSlopeDlgC::afterRecorded()
+{
     dropTarget();
     clearResults();
     refreshLabels();
-    return 1;
 }

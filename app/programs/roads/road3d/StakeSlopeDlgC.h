@@ -60,6 +60,7 @@ public:
     void computeValues() override;
     void clearResults() override;
     int recordResult() override;
+    void afterRecorded() override;
     bool recordsFixedPoint() const override { return true; }
 
     void refreshLabels();

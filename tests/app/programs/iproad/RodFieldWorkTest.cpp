@@ -34,6 +34,7 @@
 #include "app/storage/FSStoResultIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "support/RefusedCommit.h"
 
 namespace rodfieldwork
 {
@@ -392,6 +393,69 @@ TEST_F(RodFieldWork, StakeResultsAreRecordedWholeAndTheChainageStepsOn)
     EXPECT_EQ(fixedPoints("50.000"), (std::vector<ResultT>{{"50.000", 0.02, 50.0, 100.5, "Straight"}}));
 }
 
+// Recording over a stake result or a fixed point deletes the old record and
+// writes the new one: a delete or a commit the job refuses shows the memory
+// box, never the saved box; the old record stays alone (no second one of
+// the id), the stake chainage and the measurement stay for the next try.
+TEST_F(RodFieldWork, ARecordOverAnOldOneTheJobRefusesKeepsItAndTheMeasurement)
+{
+    storeStraightRoad();
+    station(10.0, 0.0);
+    openState(RodApplC::STATE_CENTER_SIDE);
+    auto& d = shown<RodCenterSideDlgC>();
+    const auto toFifty = [&](double easting) {
+        d.m_chainage = 50.0;
+        d.fieldEntered(RodCenterSideDlgC::CHAINAGE);
+        target(50.0, easting, 100.0);
+        press(RodCenterSideDlgC::MEASURE_SOFTKEY);
+    };
+    toFifty(0.01);
+    ASSERT_EQ(press(RodCenterSideDlgC::RECORD_SOFTKEY), std::vector<int>{BOX_SAVED});
+    toFifty(0.01);
+    ASSERT_EQ(press(RodCenterSideDlgC::FIXED_POINT_SOFTKEY), std::vector<int>{BOX_SAVED});
+    const std::vector<ResultT> resultsBefore = results();
+    const std::vector<ResultT> pointsBefore = fixedPoints("50.000");
+    ASSERT_EQ(resultsBefore.size(), 1u);
+    ASSERT_EQ(pointsBefore.size(), 1u);
+
+    struct RowT
+    {
+        const char* what;
+        std::int16_t softkey;
+        int contentType;
+        bool refuseCommit; // else the old record's delete is refused
+    };
+    constexpr std::int16_t RESULT = RodCenterSideDlgC::RECORD_SOFTKEY;
+    constexpr std::int16_t FIXED = RodCenterSideDlgC::FIXED_POINT_SOFTKEY;
+    for (const RowT& row : {RowT{"stake result, delete", RESULT, FS_CONTENT_MEASUREMENT, false},
+                            RowT{"stake result, commit", RESULT, FS_CONTENT_MEASUREMENT, true},
+                            RowT{"fixed point, delete", FIXED, FS_CONTENT_FIXPOINT, false},
+                            RowT{"fixed point, commit", FIXED, FS_CONTENT_FIXPOINT, true}})
+    {
+        SCOPED_TRACE(row.what);
+        toFifty(0.03);
+        if (row.refuseCommit)
+            ASSERT_NO_FATAL_FAILURE(refusedcommit::refuseCommits(job().c_str(), row.contentType, "1"));
+        else
+            ASSERT_NO_FATAL_FAILURE(refuseWrites(job().c_str(), row.contentType, "1", true));
+        pushKey(KEY_SOFT1);
+        EXPECT_EQ(press(row.softkey), (std::vector<int>{BOX_OVERWRITE, BOX_MEMORY_FULL}));
+        refusedcommit::allowCommits();
+        allowWrites();
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(results(), resultsBefore);
+        EXPECT_EQ(fixedPoints("50.000"), pointsBefore);
+        EXPECT_EQ(d.m_chainage, 50.0);
+        EXPECT_TRUE(d.isMeasured());
+    }
+    // Taken once the job takes it: the new record alone, then on.
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(press(RodCenterSideDlgC::RECORD_SOFTKEY), (std::vector<int>{BOX_OVERWRITE, BOX_SAVED}));
+    EXPECT_EQ(results(), (std::vector<ResultT>{{"D0S+", 0.03, 50.0, 100.0, "Straight"}}));
+    EXPECT_EQ(d.m_chainage, 60.0);
+    EXPECT_FALSE(d.isMeasured());
+}
+
 // A road starting below chainage 0: its first chainages cannot be packed.
 TEST_F(RodFieldWork, AStakeChainageBelowZeroIsNotRecorded)
 {
@@ -628,5 +692,51 @@ TEST_F(RodFieldWork, TheListsUnpackBrowseAndDelete)
     EXPECT_EQ(narrowOf(list.getNameText()), "0.000");
     EXPECT_EQ(list.m_offset, 0.0);
     EXPECT_EQ(narrowOf(list.getCounterText()), "1/1");
+}
+// A deletion from the lists the job refuses (the shown record, or all of
+// them: a delete or the commit) says so with the memory box, never the
+// deleted box, and the list shows the records as they are.
+TEST_F(RodFieldWork, AListDeletionTheJobRefusesSaysSoAndKeepsTheRecords)
+{
+    storeStraightRoad();
+    FSRecordRefT ref;
+    FixStringT jobName;
+    jobName.assignNarrow(job().c_str());
+    for (const ResultT& r : {ResultT{"G8-eK", 10.0, 20.0, 30.0, "ZH"}, ResultT{"5B9I+aI", 11.0, 21.0, 31.0, "QZ"}})
+    {
+        FixStringT id, label;
+        id.assignNarrow(r.id.c_str());
+        label.assignNarrow(r.label.c_str());
+        storeIpStakeoutResult(ref, id, jobName, r.northing, r.easting, r.height, label);
+        ASSERT_TRUE(ref.isValid());
+    }
+    const std::vector<ResultT> before = results();
+    openState(RodApplC::STATE_STAKE_RESULTS);
+    auto& list = shown<RodSRPDlgC>();
+    ASSERT_EQ(narrowOf(list.getCounterText()), "2/2");
+    struct RowT
+    {
+        const char* what;
+        std::int16_t softkey;
+        bool refuseCommit;
+    };
+    for (const RowT& row : {RowT{"shown, delete", RodSRPDlgC::DELETE_SOFTKEY, false},
+                            RowT{"shown, commit", RodSRPDlgC::DELETE_SOFTKEY, true},
+                            RowT{"all, delete", RodSRPDlgC::DELETE_ALL_SOFTKEY, false},
+                            RowT{"all, commit", RodSRPDlgC::DELETE_ALL_SOFTKEY, true}})
+    {
+        SCOPED_TRACE(row.what);
+        if (row.refuseCommit)
+            ASSERT_NO_FATAL_FAILURE(refusedcommit::refuseCommits(job().c_str(), FS_CONTENT_MEASUREMENT, "1", true));
+        else
+            ASSERT_NO_FATAL_FAILURE(refuseWrites(job().c_str(), FS_CONTENT_MEASUREMENT, "1", true));
+        pushKey(KEY_SOFT1);
+        EXPECT_EQ(press(row.softkey), (std::vector<int>{BOX_DELETE, BOX_MEMORY_FULL}));
+        refusedcommit::allowCommits();
+        allowWrites();
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(results(), before);
+        EXPECT_EQ(narrowOf(list.getCounterText()), "2/2");
+    }
 }
 } // namespace rodfieldwork

@@ -29,6 +29,7 @@
 #include "app/storage/FSPrincipalPtIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "support/RefusedCommit.h"
 
 namespace
 {
@@ -323,6 +324,56 @@ TEST_F(RodRoadData, AFailedWriteOfAnIntersectionPointLeavesTheRoadAsItWas)
     EXPECT_EQ(storedPoints().size(), 8u);
 }
 
+// A left-hand curve whose TS lies before the road's last point: the save
+// deletes that point and writes four. A write, that delete or the commit
+// refused: the memory box once, the road as it was, and the entry kept as
+// typed, its turn (the radius's sign) included, so the next try stores the
+// same left-hand curve.
+TEST_F(RodRoadData, AnIntersectionPointTheJobRefusesKeepsItsEntryAndItsTurn)
+{
+    openState(RodApplC::STATE_EDIT_IP);
+    RodEHIDlgC& d = shown<RodEHIDlgC>();
+    designRoad(d, {{1000.0, 1000.0, 0.0, 0.5, 200.0, 50.0}});
+    const std::vector<StoredT> before = storedPoints();
+    ASSERT_EQ(before.size(), 5u);
+    const double n = 1000.0 + 100.0 * std::cos(0.5), e = 100.0 * std::sin(0.5);
+    struct RowT
+    {
+        const char* what;
+        int kind; // 0 a write, 1 the delete, 2 the commit
+    };
+    for (const RowT& row : {RowT{"write", 0}, RowT{"delete", 1}, RowT{"commit", 2}})
+    {
+        SCOPED_TRACE(row.what);
+        if (row.kind == 0)
+            ASSERT_NO_FATAL_FAILURE(refuseWrites(job().c_str(), FS_CONTENT_FIXPOINT, "1"));
+        else if (row.kind == 1)
+            ASSERT_NO_FATAL_FAILURE(refuseWrites(job().c_str(), FS_CONTENT_FIXPOINT, "1", true));
+        else
+            ASSERT_NO_FATAL_FAILURE(refusedcommit::refuseCommits(job().c_str(), FS_CONTENT_FIXPOINT, "1"));
+        EXPECT_EQ(saveIp(d, 1100.0, n, e, 0.4, -150.0, 30.0), std::vector<int>{BOX_MEMORY_FULL});
+        allowWrites();
+        refusedcommit::allowCommits();
+        EXPECT_FALSE(inTransaction());
+        const std::vector<StoredT> after = storedPoints();
+        EXPECT_EQ(names(after), names(before));
+        EXPECT_EQ(after.back().northing, before.back().northing);
+        EXPECT_EQ(d.m_chainage, 1100.0);
+        EXPECT_EQ(d.m_radius, -150.0) << "the turn stays";
+        EXPECT_EQ(d.m_spiral, 30.0);
+        EXPECT_EQ(msgbox::narrow(d.m_ipNumberText), "3");
+    }
+    EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(RodEHIDlgC::SAVE_SOFTKEY)); }), std::vector<int>{BOX_SAVED});
+    const std::vector<StoredT> points = storedPoints();
+    ASSERT_EQ(points.size(), 8u);
+    const double radii[] = {-99999999.999, -150.0, -150.0, 99999999.999};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(points[i + 4].radius, radii[i]) << i;
+        EXPECT_EQ(points[i + 4].number, 3) << i;
+    }
+}
+
 // The IP view rebuilds each IP from the road; left and right wrap; the
 // road is deleted from the shown IP on.
 TEST_F(RodRoadData, TheIntersectionPointViewRebuildsBrowsesAndDeletes)
@@ -454,10 +505,19 @@ TEST_F(RodRoadData, ADeletionFromAnIpThatFailsLeavesTheRoadAsItWas)
     ASSERT_EQ(v.getCurrentIp(), 2);
     pushKey(KEY_SOFT1);
     EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(RodVHIDlgC::DELETE_SOFTKEY)); }),
-              std::vector<int>{BOX_DELETE}) << "no 7055";
+              (std::vector<int>{BOX_DELETE, BOX_MEMORY_FULL})) << "no 7055";
     EXPECT_EQ(names(storedPoints()), names(before));
     EXPECT_EQ(v.getIpCount(), 3);
     ASSERT_EQ(FSStorageC::getInstance()->getConnection().exec("DROP TRIGGER temp.road_kept;"), ISConnectionC::RC_OK);
+    // Every delete taken, the commit refused: the same.
+    ASSERT_NO_FATAL_FAILURE(refusedcommit::refuseCommits(job().c_str(), FS_CONTENT_FIXPOINT, "1", true));
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(boxesOf([&] { ASSERT_TRUE(pressSoftkey(RodVHIDlgC::DELETE_SOFTKEY)); }),
+              (std::vector<int>{BOX_DELETE, BOX_MEMORY_FULL}));
+    refusedcommit::allowCommits();
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(names(storedPoints()), names(before));
+    EXPECT_EQ(v.getIpCount(), 3);
 }
 
 TEST_F(RodRoadData, TheIntersectionPointViewOfAnEmptyJobAndOfAnEndPoint)
@@ -556,6 +616,27 @@ TEST_F(RodRoadData, ThePrincipalPointEntryChecksAndStores)
     EXPECT_EQ(points[1].name, "100.000");
     EXPECT_EQ(points[1].kind, 1);
     healStorage();
+    // The old point's delete or the commit refused: the same, no second
+    // point of the chainage beside the old one, the entry kept.
+    for (const bool commit : {false, true})
+    {
+        SCOPED_TRACE(commit ? "commit" : "delete");
+        if (commit)
+            ASSERT_NO_FATAL_FAILURE(refusedcommit::refuseCommits(job().c_str(), FS_CONTENT_FIXPOINT, "1"));
+        else
+            ASSERT_NO_FATAL_FAILURE(refuseWrites(job().c_str(), FS_CONTENT_FIXPOINT, "1", true));
+        pushKey(KEY_SOFT1);
+        EXPECT_EQ(save(2, 100.0, -250.0, 1), (std::vector<int>{BOX_OVERWRITE, BOX_MEMORY_FULL}));
+        allowWrites();
+        refusedcommit::allowCommits();
+        EXPECT_FALSE(inTransaction());
+        points = storedPoints();
+        ASSERT_EQ(points.size(), 3u);
+        EXPECT_EQ(points[1].name, "100.000");
+        EXPECT_EQ(points[1].kind, 1);
+        EXPECT_EQ(d.m_chainage, 100.0);
+        EXPECT_EQ(d.m_radius, -250.0);
+    }
     // Now it replaces it.
     pushKey(KEY_SOFT1);
     EXPECT_EQ(save(2, 100.0, -250.0, 1), (std::vector<int>{BOX_OVERWRITE, BOX_SAVED}));

@@ -33,6 +33,7 @@
 #include "app/storage/FSPrincipalPtIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "support/RefusedCommit.h"
 
 namespace rodroadfiles
 {
@@ -304,17 +305,39 @@ TEST_F(RodRoadFiles, AnExistingIdIsReplacedOnlyWholeAndStoredAgainWhenRecordsGoT
     EXPECT_EQ(boxesOf([&] { pressSoftkey(RodECPDlgC::SAVE_SOFTKEY); }), std::vector<int>{BOX_OVERWRITE});
     EXPECT_EQ(fixedPoints(), old);
     EXPECT_EQ(msgbox::narrow(d.m_pointId), "P1");
-    // First button, the write failing: the old point kept, the id on.
-    enter();
-    failFixedInserts();
-    pushKey(KEY_SOFT1);
-    EXPECT_EQ(boxesOf([&] { pressSoftkey(RodECPDlgC::SAVE_SOFTKEY); }),
-              (std::vector<int>{BOX_OVERWRITE, BOX_MEMORY_FULL}));
-    healStorage();
-    EXPECT_EQ(fixedPoints(), old);
-    EXPECT_EQ(msgbox::narrow(d.m_pointId), "P2");
-    // First button: replaced.
-    enter();
+    // First button, the job refusing the new point's write, the old one's
+    // delete or the commit: the memory box only, the old point alone, the
+    // id and the entry kept for the next try.
+    struct RefusalT
+    {
+        const char* what;
+        int kind; // 0 the write, 1 the delete, 2 the commit
+    };
+    for (const RefusalT& r : {RefusalT{"write", 0}, RefusalT{"delete", 1}, RefusalT{"commit", 2}})
+    {
+        SCOPED_TRACE(r.what);
+        enter();
+        if (r.kind == 0)
+            failFixedInserts();
+        else if (r.kind == 1)
+            ASSERT_NO_FATAL_FAILURE(refuseWrites(job().c_str(), FS_CONTENT_FIXPOINT, "1", true));
+        else
+            ASSERT_NO_FATAL_FAILURE(refusedcommit::refuseCommits(job().c_str(), FS_CONTENT_FIXPOINT, "1"));
+        pushKey(KEY_SOFT1);
+        EXPECT_EQ(boxesOf([&] { pressSoftkey(RodECPDlgC::SAVE_SOFTKEY); }),
+                  (std::vector<int>{BOX_OVERWRITE, BOX_MEMORY_FULL}));
+        if (r.kind == 0)
+            healStorage();
+        allowWrites();
+        refusedcommit::allowCommits();
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(fixedPoints(), old);
+        EXPECT_EQ(msgbox::narrow(d.m_pointId), "P1");
+        EXPECT_EQ(d.m_northing, 10.0);
+        EXPECT_EQ(d.m_height, 30.0);
+        EXPECT_EQ(msgbox::narrow(d.m_code), "NEW");
+    }
+    // First button, the entry as kept: replaced.
     pushKey(KEY_SOFT1);
     EXPECT_EQ(boxesOf([&] { pressSoftkey(RodECPDlgC::SAVE_SOFTKEY); }), (std::vector<int>{BOX_OVERWRITE, BOX_SAVED}));
     EXPECT_EQ(fixedPoints(), (std::vector<FixT>{{"P1", 10.0, 20.0, 30.0, "NEW"}}));
@@ -561,6 +584,13 @@ TEST_F(RodRoadFiles, AnUploadThatFailsLeavesTheJobAsItWas)
     pushKey(KEY_SOFT1);
     EXPECT_EQ(transfer(0, 0), (std::vector<int>{BOX_OVERWRITE, BOX_RUNNING, BOX_MEMORY_FULL, BOX_FAILED}));
     healStorage();
+    EXPECT_EQ(fixedPoints(), fixed);
+    // Every store taken, the commit refused: failed, never done.
+    ASSERT_NO_FATAL_FAILURE(refusedcommit::refuseCommits(job().c_str(), FS_CONTENT_FIXPOINT, "1"));
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(transfer(0, 0), (std::vector<int>{BOX_OVERWRITE, BOX_RUNNING, BOX_FAILED}));
+    refusedcommit::allowCommits();
+    EXPECT_FALSE(inTransaction());
     EXPECT_EQ(fixedPoints(), fixed);
     // And the good file: the old points replaced.
     pushKey(KEY_SOFT1);

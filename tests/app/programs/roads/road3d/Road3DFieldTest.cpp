@@ -27,6 +27,8 @@
 #include "app/storage/FSR3dEnterC.h"
 #include "app/storage/FSR3dSlopeResultC.h"
 #include "app/storage/FSR3dStakeCheckResultC.h"
+#include "app/storage/FSTypes.h"
+#include "support/RefusedCommit.h"
 
 namespace
 {
@@ -489,6 +491,44 @@ TEST_F(Road3DField, ARefusedRecordKeepsTheValuesOnScreen)
     EXPECT_EQ(keyBoxes, (std::vector<int>{BOX_MEMORY_FULL}));
     EXPECT_EQ(msgbox::narrow(dialog->getPointId()), id);
     EXPECT_TRUE(records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK).empty());
+}
+
+// The measurement, the staked design point and the result of one key press
+// taken by the job, their commit refused: the memory box alone (no recorded
+// notice, no long beep), nothing in the job, and the dialog as before the
+// key: the target, the offset shown and the point id stay for the next try,
+// which records them.
+TEST_F(Road3DField, AStakeResultWhoseCommitIsRefusedKeepsTheTargetAndTheValues)
+{
+    toDesignValues();
+    ASSERT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, 0, 3.5, 140.0), std::vector<int>{12470});
+    StakeRoadDlgC* dialog = stake();
+    ASSERT_TRUE(selectText(dialog->lineList(), 12802));
+    aimAt(1003.8, 2040.5, 99.9);
+    dialog->getPointId().assignNarrow("S1");
+    const std::size_t measuredBefore = measurements(text(913).c_str()).size();
+    const int beeps = calls("beepLong");
+    ASSERT_NO_FATAL_FAILURE(refusedcommit::refuseCommits(text(913).c_str(), FS_CONTENT_MEASUREMENT,
+                                                         "NEW.fs_itemtype = " + std::to_string(TYPE_STAKE_CHECK)));
+    EXPECT_EQ(press(StakeRoadDlgC::KEY_MEASURE_RECORD), std::vector<int>{BOX_MEMORY_FULL});
+    refusedcommit::allowCommits();
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(calls("beepLong"), beeps);
+    EXPECT_TRUE(records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK).empty());
+    EXPECT_TRUE(fixedPoints().empty());
+    EXPECT_EQ(measurements(text(913).c_str()).size(), measuredBefore);
+    EXPECT_NEAR(dialog->getOffset(), -0.3, 1e-9);
+    EXPECT_NEAR(dialog->getTargetEasting(), 1003.8, 1e-9);
+    EXPECT_EQ(narrowOf(dialog->getPointId()), "S1");
+
+    EXPECT_EQ(press(StakeRoadDlgC::KEY_MEASURE_RECORD), std::vector<int>{BOX_RECORDED});
+    const auto results = records<FSR3dStakeCheckResultC>(TYPE_STAKE_CHECK);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_STREQ(results[0].getName(), "S1");
+    EXPECT_NEAR(results[0].getValue(3), -0.3, 1e-9);
+    EXPECT_EQ(fixedPoints().size(), 1u);
+    // Recorded: the target dropped, the values cleared for the next station.
+    EXPECT_FALSE(isValidDouble(dialog->getOffset()));
 }
 
 // The line list offers the edges the road has; a stored mode selects its

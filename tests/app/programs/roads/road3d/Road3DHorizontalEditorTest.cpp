@@ -26,6 +26,8 @@
 #include "app/programs/roads/road3d/StartPointDlgC.h"
 #include "app/storage/FSR3dCurveC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/FSTypes.h"
+#include "support/RefusedCommit.h"
 
 namespace horizontaleditor
 {
@@ -508,6 +510,20 @@ TEST_F(Road3DHorizontalEditor, TheEndStoresTheAlignmentOrWhenTheStoreFailsKeepsE
     EXPECT_EQ(countAlignmentRecords("ALN_E"), 0);
     EXPECT_EQ(msgbox::narrow(horizontal().getName()), "ALN_E");
 
+    // Every record taken, the commit refused: the same, and no transaction
+    // left open behind the dialog.
+    ASSERT_TRUE(FSStorageC::getInstance()->prepareJob("ALN_E", FS_CONTENT_ALIGNMENT));
+    ASSERT_NO_FATAL_FAILURE(refusedcommit::refuseCommits("ALN_E", FS_CONTENT_ALIGNMENT, "1"));
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(press(StartPointDlgC::START_ID + StartPointDlgC::KEY_CONTINUE),
+              (std::vector<int>{BOX_END, BOX_MEMORY_FULL}));
+    refusedcommit::allowCommits();
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(top(), start);
+    EXPECT_EQ(msgbox::narrow(working().getName()), "W");
+    EXPECT_EQ(text(1005), "BEFORE");
+    EXPECT_EQ(countAlignmentRecords("ALN_E"), 0);
+
     // Room again: stored with its start chainage and no element.
     pushKey(KEY_SOFT1);
     EXPECT_EQ(press(StartPointDlgC::START_ID + StartPointDlgC::KEY_CONTINUE), (std::vector<int>{BOX_END, SELECTION}));
@@ -557,6 +573,41 @@ TEST_F(Road3DHorizontalEditor, AReviewAfterARefusedElementShowsItsValuesEmpty)
     EXPECT_EQ(arc->getRadius(), INVALID_DOUBLE);
     EXPECT_EQ(arc->getLength(), INVALID_DOUBLE);
     EXPECT_EQ(number(), "1");
+}
+
+// A measurement the job refuses: the memory box, the measure dialog stays
+// with its id (nothing is handed to the element); once the job takes it,
+// the element takes the point.
+TEST_F(Road3DHorizontalEditor, AMeasuredPointTheJobRefusesIsNotTakenIntoTheElement)
+{
+    recordIds({"M5"});
+    startRoad();
+    newPath(horizontal(), "ALN_T", PATH_HORIZONTAL);
+    setWorking("A", 0.0, 0.0);
+    auto* straight = open(new HorStraightDlgC(HorStraightDlgC::DIALOG_ID, SegmentDlgC::MODE_NEW));
+    straight->setEndPoint("B", 3.0, 4.0);
+    const std::size_t before = measurements().size();
+    press(HorStraightDlgC::DIALOG_ID + SegmentDlgC::KEY_MEASURE);
+    auto* measure = topAs<Road3DMeaDlgC>();
+    ASSERT_NE(measure, nullptr);
+    const std::string id = msgbox::narrow(measure->getPointId());
+    m_observation->values[81] = 30.0;
+    m_observation->values[82] = 40.0;
+    ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "1"));
+    EXPECT_EQ(boxesOf([&] { key(KEY_TRIGGER_1); }), std::vector<int>{BOX_MEMORY_FULL});
+    allowWrites();
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(top(), measure);
+    EXPECT_EQ(measurements().size(), before);
+    EXPECT_EQ(msgbox::narrow(measure->getPointId()), id);
+    EXPECT_EQ(straight->getEndEasting(), 3.0);
+
+    key(KEY_TRIGGER_1);
+    EXPECT_EQ(top(), straight);
+    ASSERT_EQ(measurements().size(), before + 1);
+    EXPECT_EQ(measurements().back().getPointId(), id);
+    EXPECT_EQ(straight->getEndEasting(), 30.0);
+    EXPECT_EQ(straight->getEndNorthing(), 40.0);
 }
 
 TEST_F(Road3DHorizontalEditor, TheMeasureDialogClosesOnlyAfterAPointWithADistance)

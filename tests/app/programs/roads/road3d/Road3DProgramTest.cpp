@@ -229,6 +229,24 @@ TEST_F(Road3DProgram, DeletingTheShownAlignmentMovesToTheNextAndClearsAFullMark)
     EXPECT_EQ(data().getHorizontalInWork(), 0);
 }
 
+// A deletion the storage refuses (here its register of the job files keeps
+// the job's row) says so with the memory box, never in silence.
+TEST_F(Road3DProgram, ADeletionTheStorageRefusesShowsTheMemoryBox)
+{
+    storeAlignments({"ALN_A", "ALN_B"}, {});
+    toSelection();
+    ASSERT_EQ(horizontal(), "ALN_A");
+    ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+    ASSERT_EQ(connection.exec("CREATE TEMP TRIGGER jobs_kept BEFORE DELETE ON temp.fs_jobs "
+                              "BEGIN SELECT RAISE(FAIL, 'kept'); END;"),
+              ISConnectionC::RC_OK);
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(press(SelAlignFilesDlg::KEY_DELETE), (std::vector<int>{BOX_DELETE, BOX_MEMORY_FULL}));
+    connection.exec("DROP TRIGGER IF EXISTS temp.jobs_kept;");
+    EXPECT_EQ(countAlignmentRecords("ALN_B"), 3);
+    EXPECT_EQ(topId(), SelAlignFilesDlg::DIALOG_ID);
+}
+
 TEST_F(Road3DProgram, ANewAlignmentIsNamedOnceForEachKind)
 {
     storeAlignments({"ALN_ROAD1"}, {});
