@@ -158,9 +158,8 @@ TEST_F(LeftOutJobFilesRun, ACurrentJobDamagedBehindItsJournalThatCannotBeMovedAs
         script += "waitdialog " + std::to_string(JOB_BOX) + "\n" + shot("job-box.png") + "key f1\n";
         script += std::string(PASS_LEVEL) + recordAll() + "quit\n";
         run(script);
-        // The first as the current job's, the second as another job's.
-        expectGolden("job-box.png", start == 1 ? "w70_damaged_job_kept_unmoved_box"
-                                               : "w70_damaged_job_kept_unmoved_other_box");
+        // SITE is the current job at both starts (the scripted run saves no settings).
+        expectGolden("job-box.png", "w70_damaged_job_kept_unmoved_box");
         EXPECT_EQ(bytes(m_site), damaged);
         EXPECT_FALSE(fs::exists(m_site.string() + "-journal"));
         EXPECT_EQ(bytes(m_site.string() + ".damaged"), "old");

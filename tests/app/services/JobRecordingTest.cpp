@@ -806,7 +806,8 @@ TEST_F(JobRecordingTest, ADamagedDefaultJobFileThatCannotBeMovedAsideIsNamedAtEv
         EXPECT_EQ(text(913), standIn);
         id = wide(start == 1 ? "P2" : "P3");
         EXPECT_EQ(record(id), std::vector<int>{});
-        EXPECT_EQ(count(rows(standIn.c_str()), FS_ITEM_MEASUREMENT), 2 * start);
+        // The second record writes no station again: one measurement more.
+        EXPECT_EQ(count(rows(standIn.c_str()), FS_ITEM_MEASUREMENT), start + 1);
         FSStorageC::destroyInstance();
         EXPECT_EQ(bytes(file), damaged);
         EXPECT_EQ(bytes(file.string() + ".damaged"), "old");
