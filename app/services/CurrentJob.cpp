@@ -165,7 +165,8 @@ bool isDefaultJobName(const char* name)
 }
 
 // A file of the job kept as it is for a later start: a commit only that
-// start can decide (its journal beside it), or in use by another program.
+// start can decide (its journal beside it), in use by another program, or
+// damaged and not movable aside (refused at every start).
 bool jobFileHeldForLaterStart(const char* name)
 {
     FSStorageC* storage = FSStorageC::getInstance();
@@ -173,7 +174,8 @@ bool jobFileHeldForLaterStart(const char* name)
         return false;
     const ISDatabaseC& database = storage->getDatabase();
     for (const int type : {FS_CONTENT_MEASUREMENT, FS_CONTENT_FIXPOINT})
-        if (database.isJobFileUndecided(name, type) || database.isJobFileInUse(name, type))
+        if (database.isJobFileUndecided(name, type) || database.isJobFileInUse(name, type) ||
+            database.isJobFileKeptDamaged(name, type))
             return true;
     return false;
 }

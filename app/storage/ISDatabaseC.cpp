@@ -9,6 +9,7 @@
 #include "app/storage/FSRecordRefT.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/ISHotJournalsC.h"
+#include "platform/FileC.h"
 #include "platform/FileSystem.h"
 #include "platform/FindFileC.h"
 #include "platform/InstrumentRoot.h"
@@ -161,6 +162,102 @@ std::string quoted(const std::string& text)
 bool hostPathOf(const std::string& instrumentPath, std::string& host)
 {
     return plat::mapPath(plat::ansiToWide(instrumentPath), host) == plat::Rc::Ok;
+}
+
+// The mark of a job file the start is to check whole: "." + its name +
+// "-check" beside it. Hidden, and taken by no job, journal, backup or
+// restore pattern. Its being there is all it says, so no content of it can
+// be damaged: whatever stands under the name (a file cut short, a folder)
+// keeps the file checked.
+const char16_t CHECK_MARK_SUFFIX[] = u"-check";
+const char16_t CHECK_MARK_PATTERN[] = u"\\.job-*-??.db-check";
+
+std::u16string checkMarkOf(const std::u16string& folder, const std::u16string& file)
+{
+    return folder + u"\\." + file + CHECK_MARK_SUFFIX;
+}
+
+bool sameFileName(const std::u16string& a, const std::u16string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        const char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? static_cast<char16_t>(a[i] - u'A' + u'a') : a[i];
+        const char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? static_cast<char16_t>(b[i] - u'A' + u'a') : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool containsFileName(const std::vector<std::u16string>& names, const std::u16string& name)
+{
+    return std::any_of(names.begin(), names.end(), [&name](const std::u16string& n) { return sameFileName(n, name); });
+}
+
+// The job files (as found in `names`) a mark names. A mark naming none of
+// them is dropped: its file was moved aside or deleted.
+std::vector<std::u16string> markedJobFiles(const std::u16string& folder, const std::vector<std::u16string>& names)
+{
+    std::vector<std::u16string> marks;
+    {
+        plat::FindFileC find;
+        plat::FindDataT data;
+        for (plat::Rc rc = find.findFirst(folder + CHECK_MARK_PATTERN, data); rc == plat::Rc::Ok;
+             rc = find.findNext(data))
+            marks.push_back(data.name);
+    }
+    const size_t suffix = sizeof CHECK_MARK_SUFFIX / sizeof(char16_t) - 1;
+    std::vector<std::u16string> marked;
+    for (const std::u16string& mark : marks)
+    {
+        const std::u16string file = mark.substr(1, mark.size() - 1 - suffix);
+        const auto found =
+            std::find_if(names.begin(), names.end(), [&file](const std::u16string& n) { return sameFileName(n, file); });
+        if (found != names.end())
+        {
+            if (!containsFileName(marked, *found))
+                marked.push_back(*found);
+            continue;
+        }
+        const bool dropped = plat::deleteFile(folder + u"\\" + mark) == plat::Rc::Ok;
+        devDbgLogPrintf("FS", "ISDatabaseC", "Check mark of a job file no longer there %s: %s",
+                        plat::wideToAnsi(mark).c_str(), dropped ? "dropped" : "not dropped");
+    }
+    return marked;
+}
+
+// Writes the marks of these files to the medium, then syncs the folder;
+// answers the files whose mark may not be there after a power cut.
+std::vector<std::u16string> writeCheckMarks(const std::u16string& folder, const std::vector<std::u16string>& files)
+{
+    std::vector<std::u16string> unmarked;
+    std::vector<std::u16string> written;
+    for (const std::u16string& file : files)
+    {
+        plat::FileC mark;
+        const bool ok = mark.open(checkMarkOf(folder, file), plat::FileAccessT::Write, plat::FileCreateT::CreateAlways) ==
+                            plat::Rc::Ok &&
+                        mark.flush(true) == plat::Rc::Ok && mark.close() == plat::Rc::Ok;
+        (ok ? written : unmarked).push_back(file);
+    }
+    if (!written.empty() && plat::syncDirectory(folder) != plat::Rc::Ok)
+        unmarked.insert(unmarked.end(), written.begin(), written.end());
+    for (const std::u16string& file : unmarked)
+        devDbgLogPrintf("FS", "ISDatabaseC", "Check mark of job file %s cannot be made",
+                        plat::wideToAnsi(file).c_str());
+    return unmarked;
+}
+
+// Once the file held up or was moved aside (and the move is on the
+// medium). A mark left by a failed delete only costs a check.
+void dropCheckMark(const std::u16string& folder, const std::u16string& file)
+{
+    const std::u16string mark = checkMarkOf(folder, file);
+    if (plat::fileExists(mark) && plat::deleteFile(mark) != plat::Rc::Ok)
+        devDbgLogPrintf("FS", "ISDatabaseC", "Check mark of job file %s cannot be dropped",
+                        plat::wideToAnsi(file).c_str());
 }
 
 } // namespace
@@ -364,6 +461,22 @@ int ISDatabaseC::attachExistingJobs()
     std::vector<std::u16string> undecided;
     const std::vector<std::u16string> journalled =
         ISHotJournalsC::repoint(folder, m_connection.mainFileName(), &undecided);
+    // A file with a journal beside it is checked whole after the rollback.
+    // Once SQLite has deleted the journal, only its check mark tells a later
+    // start (after a kill or a power cut in the check, or a move aside that
+    // failed) that the file is to be checked: so the mark is on the medium
+    // before the attach, and stays until the file holds up or its move
+    // aside is on the medium.
+    std::vector<std::u16string> toCheck = markedJobFiles(folder, names);
+    std::vector<std::u16string> toMark;
+    for (const std::u16string& name : names)
+        if (std::find(journalled.begin(), journalled.end(), name) != journalled.end() &&
+            std::find(undecided.begin(), undecided.end(), name) == undecided.end() && !containsFileName(toCheck, name))
+            toMark.push_back(name);
+    const std::vector<std::u16string> unmarked = writeCheckMarks(folder, toMark);
+    for (const std::u16string& name : toMark)
+        if (std::find(unmarked.begin(), unmarked.end(), name) == unmarked.end())
+            toCheck.push_back(name);
 
     // A file another program holds (a lock, a WAL it reads) would hold the
     // start for SQLite's whole busy time for each of its statements; it is
@@ -374,7 +487,10 @@ int ISDatabaseC::attachExistingJobs()
     {
         // Opened, it would be rolled back or kept by a guess: refused by
         // name and left with its journal, for a start that can decide it.
-        if (std::find(undecided.begin(), undecided.end(), name) != undecided.end())
+        // So is one whose check mark cannot be made: rolled back without
+        // it, a kill in its check would leave it to be taken unchecked.
+        if (std::find(undecided.begin(), undecided.end(), name) != undecided.end() ||
+            std::find(unmarked.begin(), unmarked.end(), name) != unmarked.end())
         {
             noteRejected(plat::wideToAnsi(folder + u"\\" + name));
             m_undecidedFiles.push_back(m_rejectedFiles.back());
@@ -389,8 +505,7 @@ int ISDatabaseC::attachExistingJobs()
         }
         const std::string path = plat::wideToAnsi(folder + u"\\" + name);
         if (attachJobDatabase(path, makeAlias(id), id, true, nullptr, 0) &&
-            (std::find(journalled.begin(), journalled.end(), name) == journalled.end() ||
-             holdsUpAfterRollback(path, makeAlias(id))))
+            (!containsFileName(toCheck, name) || holdsUpAfterRollback(path, makeAlias(id))))
             ++registered;
         else
             returnJobId(id); // a refused file leaves no gap
@@ -401,13 +516,20 @@ int ISDatabaseC::attachExistingJobs()
 
 bool ISDatabaseC::holdsUpAfterRollback(const std::string& file, const std::string& alias)
 {
-    // Its journal was rolled back (or dropped as committed) at the attach.
-    // Whatever a crash and a move did to it, a file that does not hold up
-    // now is refused by name, never used damaged. The full check: the quick
-    // one does not see an index that lost rows of its table. Only after a
-    // crash, only the files it left a journal beside.
+    // Its journal was rolled back (or dropped as committed) at the attach,
+    // or an earlier start's check of it did not end. Whatever a crash and a
+    // move did to it, a file that does not hold up now is refused by name,
+    // never used damaged. The full check: the quick one does not see an
+    // index that lost rows of its table. Only the files a crash left a
+    // journal beside, and those their check mark names.
+    const std::u16string folder = devGetDatabasePath();
+    const std::u16string name = plat::ansiToWide(file.substr(file.find_last_of("\\/") + 1));
     std::string fault;
-    if (checkAttachedFile(alias, "integrity_check", fault) != CHECK_DAMAGED)
+    const CheckT check = checkAttachedFile(alias, "integrity_check", fault);
+    if (check == CHECK_SOUND)
+        dropCheckMark(folder, name);
+    // One not checked keeps its mark for the next start.
+    if (check != CHECK_DAMAGED)
         return true;
     LeftOutT leftOut;
     {
@@ -421,14 +543,16 @@ bool ISDatabaseC::holdsUpAfterRollback(const std::string& file, const std::strin
         }
     }
     refuseAttachedFile(alias, file, fault);
-    // The journal is gone now: the next start would take the file on the
-    // quick check, which passes it. Moved aside, it is never attached again,
-    // whatever start comes; its job stays refused for this open.
+    // Moved aside, it is never attached again, whatever start comes; its job
+    // stays refused for this open. One that cannot be moved keeps its mark:
+    // refused at every start, and named there, kept under its own name.
     leftOut.file = m_rejectedFiles.back();
-    if (moveAside(leftOut.file, leftOut.keptAs))
-        m_leftOut.push_back(leftOut);
-    else
+    if (!moveAside(leftOut.file, leftOut.keptAs))
+    {
+        leftOut.keptAs = leftOut.file;
         devDbgLogPrintf("FS", "ISDatabaseC", "Damaged job file %s could not be moved aside", file.c_str());
+    }
+    m_leftOut.push_back(leftOut);
     return false;
 }
 
@@ -645,6 +769,15 @@ bool ISDatabaseC::isJobFileInUse(const std::string& name, int contentType) const
     return false;
 }
 
+bool ISDatabaseC::isJobFileKeptDamaged(const std::string& name, int contentType) const
+{
+    const std::string file = makeFileName(name, contentType);
+    for (const LeftOutT& leftOut : m_leftOut)
+        if (leftOut.file == file && leftOut.keptAs == file)
+            return true;
+    return false;
+}
+
 bool ISDatabaseC::leftOutAtOpen(const std::string& name, int contentType, LeftOutT& leftOut)
 {
     const std::string file = makeFileName(name, contentType);
@@ -758,9 +891,10 @@ bool ISDatabaseC::keepRejectedFileAside(const std::string& name, int contentType
     const auto rejected = std::find(m_rejectedFiles.begin(), m_rejectedFiles.end(), file);
     if (rejected == m_rejectedFiles.end())
         return false;
-    // The open may have moved it already.
+    // The open may have moved it already (one it could not move keeps its
+    // own name, and is tried again).
     for (LeftOutT& leftOut : m_leftOut)
-        if (leftOut.file == file && !leftOut.keptAs.empty())
+        if (leftOut.file == file && !leftOut.keptAs.empty() && leftOut.keptAs != leftOut.file)
         {
             leftOut.named = true;
             keptAs = leftOut.keptAs;
@@ -770,6 +904,12 @@ bool ISDatabaseC::keepRejectedFileAside(const std::string& name, int contentType
     if (!moveAside(file, keptAs))
         return false;
     m_rejectedFiles.erase(rejected);
+    for (LeftOutT& leftOut : m_leftOut)
+        if (leftOut.file == file)
+        {
+            leftOut.keptAs = keptAs;
+            leftOut.named = true; // by the caller, under its new name
+        }
     return true;
 }
 
@@ -802,8 +942,11 @@ bool ISDatabaseC::moveAside(const std::string& file, std::string& keptAs)
             break;
         keptAs = aside;
         // Synced, so a power cut cannot bring the file back under the name
-        // the start takes.
+        // the start takes. Only then its check mark goes: until the move is
+        // on the medium, a start may still find the file under its name.
         const bool synced = plat::syncDirectory(folder) == plat::Rc::Ok;
+        if (synced)
+            dropCheckMark(folder, plat::ansiToWide(file));
         devDbgLogPrintf("FS", "ISDatabaseC", "Job file kept aside as %s%s", aside.c_str(),
                         synced ? "" : " (the folder could not be synced)");
         return true;

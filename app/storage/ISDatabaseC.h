@@ -23,7 +23,9 @@
 // super-journals beside them (ISHotJournalsC), and a file a journal was
 // rolled back into that does not pass SQLite's integrity check is refused and
 // moved aside at once: once its journal is gone, no later start could tell it
-// from a sound file. A file another program holds (its lock, a WAL it reads)
+// from a sound file. A check mark on the medium before the attach keeps
+// such a file checked at every start until it holds up or its move aside
+// is on the medium. A file another program holds (its lock, a WAL it reads)
 // is left out of that start only, as it is.
 //
 // Job ids are 1 to 255, so that every job can be named in a record
@@ -160,6 +162,9 @@ public:
     // holds it (its lock, or a WAL it reads). It is not refused: kept as it
     // is, left out of this open, taken again at the next start.
     bool isJobFileInUse(const std::string& name, int contentType) const;
+    // Whether the file of this job was found damaged at the open and could
+    // not be moved aside: kept under its name, refused at every start.
+    bool isJobFileKeptDamaged(const std::string& name, int contentType) const;
     // Whether the file of this job was refused at the open because the
     // commit its journal is part of cannot be decided there: kept as it is
     // with its journal (isJobFileRejected), for a start that can decide it.
@@ -167,13 +172,15 @@ public:
     // A file the open left out and the user is to learn of: one refused
     // behind a crash's journal (it failed the full check after the
     // rollback), moved aside unchanged as keepRejectedFileAside does, its job
-    // refused for the open; or one in use by another program (keptAs empty).
+    // refused for the open (keptAs its own name when it could not be moved:
+    // then it is checked, refused and named again at every start); or one in
+    // use by another program (keptAs empty).
     struct LeftOutT
     {
         std::string name; // the job's; empty when the file could not be read
         int contentType = 0;
         std::string file; // its name in the job folder at the open
-        std::string keptAs; // its name now; empty: in use, kept as it is
+        std::string keptAs; // its name now (file: not moved); empty: in use, kept as it is
         bool named = false; // to the user
     };
     // The file of this job the open left out; marks it named. False when none.
@@ -259,11 +266,13 @@ private:
     // Refuses an attached, registered file found damaged: out of the
     // registry, detached, noted by name, the file itself untouched.
     void refuseAttachedFile(const std::string& alias, const std::string& file, const std::string& fault);
-    // A file the start found with a journal beside it, just attached: false
-    // (refused and moved aside) when it does not hold up after the rollback.
+    // A file the start found with a journal beside it or a check mark
+    // naming it, just attached: false (refused, moved aside when it can be)
+    // when it does not hold up after the rollback.
     bool holdsUpAfterRollback(const std::string& file, const std::string& alias);
     // Moves a refused file (its name in the job folder) aside unchanged as
-    // "<file>.damaged", ".damaged2" and on; false when it could not.
+    // "<file>.damaged", ".damaged2" and on; false when it could not. Its
+    // check mark goes once the move is on the medium.
     bool moveAside(const std::string& file, std::string& keptAs);
     bool detachLeastRecentlyUsedLocked();
     LookupT attachRegistered(int jobId, const std::string& alias, int attached, const std::string& file);

@@ -6,6 +6,7 @@
 //   (golden), the damaged bytes are kept aside, ALL records into another
 //   job; the second start shows no box and never attaches the damaged file
 //   (mended: the second start took it on the quick check and wrote into it);
+//   where it cannot be moved aside, every start names it and leaves it;
 // - held by another program (Python's sqlite3 in BEGIN EXCLUSIVE): the box
 //   says it is in use and kept (golden), the file is not touched; let go,
 //   the second start takes it without a box.
@@ -132,6 +133,40 @@ TEST_F(LeftOutJobFilesRun, ACurrentJobDamagedBehindItsJournalIsMovedAsideNamedAn
     EXPECT_EQ(starterframes::sqlite(aside.string(), "PRAGMA integrity_check;"), fault);
     EXPECT_GT(measurements(other), first);
     EXPECT_EQ(starterframes::sqlite(other.string(), "PRAGMA integrity_check;"), "ok\n");
+}
+
+// The same file where it cannot be moved aside (99 damaged copies of it
+// there already): named at each start as kept unchanged under its own name,
+// never written; ALL goes to the default job at both starts.
+TEST_F(LeftOutJobFilesRun, ACurrentJobDamagedBehindItsJournalThatCannotBeMovedAsideIsNamedAtEveryStart)
+{
+    ASSERT_EQ(python("import sys\n"
+                     "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                     "from job_damage import damage_behind_journal\n"
+                     "quick, failed, _ = damage_behind_journal(sys.argv[1])\n"
+                     "for copy in range(1, 100):\n"
+                     "    open(sys.argv[1] + '.damaged' + (str(copy) if copy > 1 else ''), 'w').write('old')\n"
+                     "print(quick, failed)\n"),
+              "ok True\n");
+    const std::string damaged = bytes(m_site);
+    const fs::path other = m_db / "job-default-01.db";
+    int before = measurements(other);
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE("start " + std::to_string(start));
+        std::string script = start == 1 ? std::string() : std::string(ABNORMAL_END);
+        script += "waitdialog " + std::to_string(JOB_BOX) + "\n" + shot("job-box.png") + "key f1\n";
+        script += std::string(PASS_LEVEL) + recordAll() + "quit\n";
+        run(script);
+        // SITE is the current job at both starts (the scripted run saves no settings).
+        expectGolden("job-box.png", "w70_damaged_job_kept_unmoved_box");
+        EXPECT_EQ(bytes(m_site), damaged);
+        EXPECT_FALSE(fs::exists(m_site.string() + "-journal"));
+        EXPECT_EQ(bytes(m_site.string() + ".damaged"), "old");
+        EXPECT_GT(measurements(other), before);
+        EXPECT_EQ(starterframes::sqlite(other.string(), "PRAGMA integrity_check;"), "ok\n");
+        before = measurements(other);
+    }
 }
 
 TEST_F(LeftOutJobFilesRun, ACurrentJobAnotherProgramHoldsIsNamedInUseKeptAndTakenAtTheNextStart)

@@ -744,6 +744,76 @@ TEST_F(JobRecordingTest, ACurrentJobDamagedBehindItsJournalIsNamedWithItsFilesNe
     EXPECT_EQ(outputOf("sqlite3 '" + file.string() + "' 'PRAGMA integrity_check;'"), "ok\n");
 }
 
+// The default job's file damaged behind a crash's journal where it cannot
+// be moved aside (99 damaged copies of it there): at each start the box
+// names it as kept unchanged under its own name and the records go to the
+// default job under the first free number, taken again at the next start;
+// the damaged file is never written.
+TEST_F(JobRecordingTest, ADamagedDefaultJobFileThatCannotBeMovedAsideIsNamedAtEveryStartAndNeverWritten)
+{
+    namespace fs = std::filesystem;
+    setText(913, "");
+    ASSERT_TRUE(openOrCreateDefaultJob(0, false));
+    const std::string defaultJob = text(913);
+    ASSERT_FALSE(defaultJob.empty());
+    const std::string standIn = defaultJob + "2";
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    ASSERT_TRUE(deleteMeasJob("SITE"));
+    FSStorageC::destroyInstance();
+    std::string lower = defaultJob;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = "job-" + lower + "-01.db";
+    const fs::path file = m_root.host("Internal Memory/DB/" + name);
+    const auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path script = m_root.outside() + "/damage.py";
+    std::ofstream(script) << "import sys\n"
+                             "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                             "from job_damage import damage_behind_journal\n"
+                             "damage_behind_journal(sys.argv[1])\n"
+                             "for copy in range(1, 100):\n"
+                             "    open(sys.argv[1] + '.damaged' + (str(copy) if copy > 1 else ''), 'w').write('old')\n"
+                             "print('made')\n";
+    ASSERT_EQ(outputOf("/usr/bin/python3 '" + script.string() + "' '" + file.string() + "'"), "made\n");
+    const std::string damaged = bytes(file);
+
+    // The first start as the current job; the second names it as another
+    // job's file, the stand-in current.
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE("start " + std::to_string(start));
+        FSStorageC::getInstance();
+        const std::size_t before = m_factory.lines.size();
+        EXPECT_EQ(boxesOf([start] {
+                      EXPECT_EQ(replaceUnopenableCurrentJob(), start == 1);
+                      nameJobFilesLeftOut();
+                  }),
+                  std::vector<int>{6745});
+        ASSERT_EQ(m_factory.lines.size(), before + 1);
+        std::vector<std::string> shown;
+        for (const std::string& line : m_factory.lines[before])
+            if (line != "" && line != " ")
+                shown.push_back(line);
+        std::vector<std::string> expected{defaultJob, "cannot be opened: its file is", "damaged and kept unchanged as",
+                                          name};
+        if (start == 1)
+            expected.push_back("Current job: " + standIn);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(text(913), standIn);
+        id = wide(start == 1 ? "P2" : "P3");
+        EXPECT_EQ(record(id), std::vector<int>{});
+        // The second record writes no station again: one measurement more.
+        EXPECT_EQ(count(rows(standIn.c_str()), FS_ITEM_MEASUREMENT), start + 1);
+        FSStorageC::destroyInstance();
+        EXPECT_EQ(bytes(file), damaged);
+        EXPECT_EQ(bytes(file.string() + ".damaged"), "old");
+    }
+}
+
 TEST_F(JobRecordingTest, AFullMemoryPartWayEndsTheRecordAndLeavesNoneOfItsRecords)
 {
     // The memory fills when the angle is read for the orientation (its

@@ -714,6 +714,9 @@ TEST_F(ISDatabaseTest, AJobFileDamagedBehindItsJournalIsRefusedByNameAtTheStart)
     ASSERT_TRUE(std::filesystem::exists(aside));
     EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
     EXPECT_FALSE(std::filesystem::exists(dbHost("job-fine-01.db-journal")));
+    // The check marks written before the rollbacks are gone with the checks.
+    EXPECT_FALSE(std::filesystem::exists(dbHost(".job-hurt-01.db-check")));
+    EXPECT_FALSE(std::filesystem::exists(dbHost(".job-fine-01.db-check")));
     std::ifstream in(victim, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("/x/y\0", 5));
     const auto bytesOf = [](const std::string& path) {
@@ -742,6 +745,194 @@ TEST_F(ISDatabaseTest, AJobFileDamagedBehindItsJournalIsRefusedByNameAtTheStart)
     EXPECT_FALSE(db().wasJobFileRejected());
     FSStorageC::destroyInstance();
     EXPECT_EQ(bytesOf(aside), damaged);
+}
+
+// The state a kill or a power cut inside the start's check of a file rolled
+// back behind a crash's journal leaves: the journal gone, the file under its
+// name (or moved aside), and the check mark the start put on the medium
+// before the attach. The next start checks every file a mark names whole,
+// whatever the mark holds; a mark naming no file is dropped. Each row one
+// job: "C0" and on, and a sound job beside them.
+TEST_F(ISDatabaseTest, ACheckMarkLeftByAStartCutInItsCheckKeepsTheFileCheckedUntilItHoldsUpOrIsAside)
+{
+    namespace fs = std::filesystem;
+    enum class MarkT
+    {
+        EMPTY,
+        GARBAGE,
+        FOLDER,
+    };
+    struct CaseT
+    {
+        const char* what;
+        bool damaged;
+        bool movedAside; // the move aside on the medium, the mark not yet dropped
+        MarkT mark;
+    };
+    const CaseT cases[] = {
+        // Also a power cut that lost the move aside: the file back under its name.
+        {"killed after the rollback", true, false, MarkT::EMPTY},
+        {"a mark cut short or written over", true, false, MarkT::GARBAGE},
+        {"a folder under the mark's name", true, false, MarkT::FOLDER},
+        {"killed after a sound file's rollback", false, false, MarkT::EMPTY},
+        {"killed after the move aside", true, true, MarkT::EMPTY},
+    };
+    const size_t count = sizeof cases / sizeof cases[0];
+    for (size_t i = 0; i < count; ++i)
+    {
+        put("C" + std::to_string(i), "A");
+        put("C" + std::to_string(i), "B");
+    }
+    put("Fine", "A");
+    FSStorageC::destroyInstance();
+    const auto file = [this](size_t i) { return dbHost("job-c" + std::to_string(i) + "-01.db"); };
+    const auto mark = [this](size_t i) { return dbHost(".job-c" + std::to_string(i) + "-01.db-check"); };
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    std::vector<std::string> damagedBytes(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CaseT& k = cases[i];
+        if (k.damaged)
+        {
+            ASSERT_EQ(runPython("import os, sys\n"
+                                "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                                "from job_damage import damage_behind_journal\n"
+                                "quick, failed, size = damage_behind_journal(sys.argv[1])\n"
+                                "os.remove(sys.argv[1] + '-journal')\n"
+                                "print(quick, failed)\n",
+                                file(i), m_root.outside()),
+                      "ok True\n")
+                << k.what;
+            damagedBytes[i] = bytesOf(file(i));
+        }
+        if (k.movedAside)
+            fs::rename(file(i), file(i) + ".damaged");
+        if (k.mark == MarkT::FOLDER)
+            fs::create_directory(mark(i));
+        else
+            std::ofstream(mark(i), std::ios::binary) << (k.mark == MarkT::GARBAGE ? std::string("\0\xff#x", 4) : "");
+    }
+
+    ASSERT_FALSE(storage()->isOpenFailed());
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CaseT& k = cases[i];
+        SCOPED_TRACE(k.what);
+        const std::string job = "C" + std::to_string(i);
+        const bool refused = k.damaged && !k.movedAside;
+        EXPECT_EQ(db().isJobFileRejected(job, 1), refused);
+        ISDatabaseC::LeftOutT leftOut;
+        ASSERT_EQ(db().leftOutAtOpen(job, 1, leftOut), refused);
+        if (refused)
+        {
+            EXPECT_EQ(leftOut.keptAs, "job-c" + std::to_string(i) + "-01.db.damaged");
+            EXPECT_FALSE(BlobItemC(10, job, 1).store()); // refused for this open
+        }
+        else if (!k.movedAside)
+        {
+            EXPECT_EQ(storage()->countItems(job.c_str(), 1, 0), 2);
+        }
+        // Dropped once the file held up or went aside; a folder stays, and
+        // only costs the check of a file made anew under its name.
+        EXPECT_EQ(fs::exists(mark(i)), k.mark == MarkT::FOLDER);
+        if (k.damaged)
+        {
+            EXPECT_FALSE(fs::exists(file(i)));
+            EXPECT_EQ(bytesOf(file(i) + ".damaged"), damagedBytes[i]);
+        }
+    }
+    ISDatabaseC::LeftOutT leftOut;
+    EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut));
+    EXPECT_EQ(storage()->countItems("Fine", 1, 0), 1);
+    FSStorageC::destroyInstance();
+
+    // The next start names nothing; a record of each job goes into its file,
+    // a new one for those aside; the damaged bytes stay as they were.
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut));
+    for (size_t i = 0; i < count; ++i)
+        put("C" + std::to_string(i), "NEW");
+    FSStorageC::destroyInstance();
+    for (size_t i = 0; i < count; ++i)
+    {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(sqliteCli(file(i), "PRAGMA integrity_check;"), "ok\n");
+        EXPECT_EQ(sqliteCli(file(i), "SELECT fs_textid FROM fs_main WHERE fs_textid='NEW';"), "NEW\n");
+        if (cases[i].damaged)
+            EXPECT_EQ(bytesOf(file(i) + ".damaged"), damagedBytes[i]);
+    }
+}
+
+// A damaged file the start cannot move aside (99 copies of it aside
+// already) keeps its check mark: it is refused at every start, named as
+// kept under its own name, and never written; the start after a copy is
+// gone moves it.
+TEST_F(ISDatabaseTest, ADamagedFileThatCannotBeMovedAsideIsRefusedAndNamedAtEveryStart)
+{
+    namespace fs = std::filesystem;
+    put("Hurt", "A");
+    put("Hurt", "B");
+    put("Fine", "A");
+    FSStorageC::destroyInstance();
+    const std::string file = dbHost("job-hurt-01.db");
+    const std::string mark = dbHost(".job-hurt-01.db-check");
+    ASSERT_EQ(runPython("import sys\n"
+                        "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                        "from job_damage import damage_behind_journal\n"
+                        "print(damage_behind_journal(sys.argv[1])[1])\n",
+                        file, m_root.outside()),
+              "True\n");
+    for (int copy = 1; copy <= ISDatabaseC::MAX_DAMAGED_COPIES; ++copy)
+        std::ofstream(file + ".damaged" + (copy > 1 ? std::to_string(copy) : "")) << copy;
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string damaged = bytesOf(file);
+    ASSERT_TRUE(fs::exists(file + "-journal"));
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ASSERT_FALSE(storage()->isOpenFailed());
+        EXPECT_TRUE(db().isJobFileRejected("Hurt", 1));
+        EXPECT_TRUE(db().isJobFileKeptDamaged("Hurt", 1));
+        EXPECT_FALSE(db().isJobFileInUse("Hurt", 1));
+        EXPECT_FALSE(db().isJobFileKeptDamaged("Fine", 1));
+        EXPECT_FALSE(BlobItemC(10, "Hurt", 1).store());
+        std::string keptAs;
+        EXPECT_FALSE(db().keepRejectedFileAside("Hurt", 1, keptAs));
+        ISDatabaseC::LeftOutT leftOut;
+        ASSERT_TRUE(db().takeUnnamedLeftOut(leftOut));
+        EXPECT_EQ(leftOut.name, "Hurt");
+        EXPECT_EQ(leftOut.file, "job-hurt-01.db");
+        EXPECT_EQ(leftOut.keptAs, "job-hurt-01.db");
+        EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut));
+        EXPECT_EQ(storage()->countItems("Fine", 1, 0), 1);
+        FSStorageC::destroyInstance();
+        EXPECT_EQ(bytesOf(file), damaged);
+        EXPECT_FALSE(fs::exists(file + "-journal"));
+        EXPECT_TRUE(fs::exists(mark));
+    }
+
+    fs::remove(file + ".damaged7");
+    ASSERT_FALSE(storage()->isOpenFailed());
+    ISDatabaseC::LeftOutT leftOut;
+    ASSERT_TRUE(db().takeUnnamedLeftOut(leftOut));
+    EXPECT_EQ(leftOut.keptAs, "job-hurt-01.db.damaged7");
+    EXPECT_FALSE(db().isJobFileKeptDamaged("Hurt", 1));
+    FSStorageC::destroyInstance();
+    EXPECT_FALSE(fs::exists(mark));
+    EXPECT_EQ(bytesOf(file + ".damaged7"), damaged);
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut));
+    put("Hurt", "NEW");
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main;"), "NEW\n");
+    EXPECT_EQ(bytesOf(file + ".damaged7"), damaged);
 }
 
 // SQLite takes the name at a journal's end for its commit's super-journal

@@ -600,6 +600,92 @@ void killEveryCommitStep(RootAfterKillT move, bool walPoints)
     }
 }
 
+// ---- a start killed inside its check of a file damaged behind a journal ----
+
+// Child: the start, killed after `steps` file opens, syncs or deletes of
+// SQLite's; exits 0 when the start ran to its end.
+[[noreturn]] void startAndDie(int steps)
+{
+    killingvfs::install();
+    killingvfs::arm(steps);
+    const bool opened = !FSStorageC::getInstance()->isOpenFailed();
+    killingvfs::arm(0);
+    _exit(opened ? 0 : 3);
+}
+
+// A start finds a job file with a crash's journal beside it, the file
+// damaged behind the journal (the quick check passes it, the full one does
+// not), and is killed after each of its file steps in turn (the journal's
+// rollback deletes it before the full check runs). The next start and a
+// record into each job: no file that fails the full check is written or
+// taken under a job file's name, and the damaged bytes are kept unchanged.
+TEST_F(KillTest, AStartKilledInItsCheckOfAFileDamagedBehindItsJournalNeverWritesIntoIt)
+{
+    namespace fs = std::filesystem;
+    const std::string hurt = jobFolderHost("job-hurt-01.db");
+    bool sawCheckCut = false;
+    int steps = 1;
+    for (; steps <= 40; ++steps)
+    {
+        SCOPED_TRACE("start killed after step " + std::to_string(steps));
+        for (const auto& entry : fs::directory_iterator(jobFolderHost("")))
+            fs::remove_all(entry.path());
+        for (const char* job : {"Hurt", "Fine"})
+            ASSERT_TRUE(storeBlob(job, MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "A"));
+        ASSERT_TRUE(storeBlob("Hurt", MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "B"));
+        FSStorageC::destroyInstance();
+        const std::string script = jobFolderHost("damage.py");
+        std::ofstream(script) << "import sys\n"
+                                 "sys.path.insert(0, '" ORLA_SOURCE_DIR "/tests/app/storage/python')\n"
+                                 "from job_damage import damage_behind_journal\n"
+                                 "print(damage_behind_journal(sys.argv[1])[1])\n";
+        ASSERT_EQ(commandOutput("/usr/bin/python3 '" + script + "' '" + hurt + "' 2>&1"), "True\n");
+        fs::remove(script);
+        const std::string damaged = readWhole(hurt);
+
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+            startAndDie(steps);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const bool ranToItsEnd = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        ASSERT_TRUE(ranToItsEnd || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << "child status " << status;
+        // The journal rolled back, the file still under its name: the
+        // window only the check mark covers.
+        sawCheckCut = sawCheckCut || (!fs::exists(hurt + "-journal") && readWhole(hurt) == damaged);
+
+        for (int start = 1; start <= 2; ++start)
+        {
+            SCOPED_TRACE("start " + std::to_string(start) + " after the kill");
+            FSStorageC* storage = FSStorageC::getInstance();
+            ASSERT_FALSE(storage->isOpenFailed());
+            // Refused at the first start after the kill, unless the killed
+            // one had moved the file aside already: a new file then.
+            const bool stored = storeBlob("Hurt", MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "N" + std::to_string(start));
+            EXPECT_TRUE(stored || start == 1);
+            EXPECT_TRUE(storeBlob("Fine", MEASUREMENT_TYPE, FS_CONTENT_MEASUREMENT, "N" + std::to_string(start)));
+            FSStorageC::destroyInstance();
+            bool keptAside = false;
+            for (const auto& entry : fs::directory_iterator(jobFolderHost("")))
+            {
+                const std::string name = entry.path().filename().string();
+                if (name.ends_with(".db"))
+                    EXPECT_EQ(sqliteCli(entry.path().string(), "PRAGMA integrity_check;"), "ok\n") << name;
+                keptAside = keptAside || (name.starts_with("job-hurt-01.db.damaged") && readWhole(entry.path()) == damaged);
+                // No check mark outlives the start that checked its file.
+                EXPECT_FALSE(name.ends_with("-check")) << name;
+            }
+            EXPECT_TRUE(keptAside);
+            EXPECT_EQ(fs::exists(hurt), stored);
+        }
+        if (ranToItsEnd)
+            break;
+    }
+    EXPECT_LE(steps, 40) << "the start never ran to its end";
+    EXPECT_TRUE(sawCheckCut) << "no kill fell between the rollback and the check";
+}
+
 TEST_F(KillTest, AKillDuringACommitAcrossTwoJobFilesKeepsTheActionWholeOrAbsent)
 {
     killEveryCommitStep(RootAfterKillT::STAYS, false);
