@@ -301,7 +301,7 @@ bool ISDatabaseC::openMainDatabase()
     const std::u16string folder = devGetDatabasePath();
     std::string host;
     if (!folder.empty() && (plat::isDirectory(folder) || plat::createDirectoryTree(folder) == plat::Rc::Ok) &&
-        plat::mapPath(folder + u"\\" + COMMIT_FILE_NAME, host) == plat::Rc::Ok)
+        plat::mapPath(folder + u"\\" + COMMIT_FILE_NAME, host) == plat::Rc::Ok && screenMainJournal(folder))
     {
         for (int attempt = 0; attempt < 2; ++attempt)
         {
@@ -328,6 +328,31 @@ bool ISDatabaseC::openMainDatabase()
     devDbgLogPrintf("FS", "ISDatabaseC", "Main database kept in memory: the job folder cannot hold %s",
                     plat::wideToAnsi(COMMIT_FILE_NAME).c_str());
     return m_connection.open(":memory:");
+}
+
+bool ISDatabaseC::screenMainJournal(const std::u16string& folder)
+{
+    // The main database is never written, so a journal beside it is never
+    // ours: another program's file of that name, a copied root. SQLite would
+    // play it at the first read and then delete the super-journal it names,
+    // wherever that is (a file of the user's). So it goes before that read.
+    // One another program writes now (it holds the file locked), or one that
+    // cannot go, stays as it is: the main database is then not that file.
+    const std::u16string mainFile = folder + u"\\" + COMMIT_FILE_NAME;
+    const std::u16string journal = mainFile + u"-journal";
+    if (!plat::fileExists(journal))
+        return true;
+    bool locked = false;
+    if (plat::isDatabaseLockedElsewhere(mainFile, locked) == plat::Rc::Ok && locked)
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "%s: another program holds it, its journal is left alone",
+                        plat::wideToAnsi(COMMIT_FILE_NAME).c_str());
+        return false;
+    }
+    const bool dropped = !plat::isDirectory(journal) && plat::deleteFile(journal) == plat::Rc::Ok;
+    devDbgLogPrintf("FS", "ISDatabaseC", "A journal beside %s, not ours: %s", plat::wideToAnsi(COMMIT_FILE_NAME).c_str(),
+                    dropped ? "dropped" : "cannot be dropped");
+    return dropped;
 }
 
 void ISDatabaseC::close()
@@ -362,8 +387,9 @@ int ISDatabaseC::attachExistingJobs()
     // Before any attach: SQLite rolls a hot journal back at its file's first
     // read, deciding by the super-journal the journal names.
     std::vector<std::u16string> undecided;
+    std::vector<std::u16string> inUse;
     const std::vector<std::u16string> journalled =
-        ISHotJournalsC::repoint(folder, m_connection.mainFileName(), &undecided);
+        ISHotJournalsC::repoint(folder, m_connection.mainFileName(), &undecided, &inUse);
 
     // A file another program holds (a lock, a WAL it reads) would hold the
     // start for SQLite's whole busy time for each of its statements; it is
@@ -378,6 +404,19 @@ int ISDatabaseC::attachExistingJobs()
         {
             noteRejected(plat::wideToAnsi(folder + u"\\" + name));
             m_undecidedFiles.push_back(m_rejectedFiles.back());
+            // Named at the start whether its job is current or not.
+            LeftOutT leftOut;
+            leftOut.file = m_rejectedFiles.back();
+            leftOut.keptAs = leftOut.file;
+            leftOut.undecided = true;
+            m_leftOut.push_back(leftOut);
+            continue;
+        }
+        // Another program is in the middle of a commit with it: its journal
+        // is that program's, and SQLite must not take it for a crash's.
+        if (std::find(inUse.begin(), inUse.end(), name) != inUse.end())
+        {
+            noteInUse(plat::wideToAnsi(folder + u"\\" + name));
             continue;
         }
         const int id = allocateJobId();
@@ -653,7 +692,7 @@ bool ISDatabaseC::leftOutAtOpen(const std::string& name, int contentType, LeftOu
         {
             found.named = true;
             leftOut = found;
-            return true;
+            return !found.undecided;
         }
     return false;
 }
@@ -760,7 +799,7 @@ bool ISDatabaseC::keepRejectedFileAside(const std::string& name, int contentType
         return false;
     // The open may have moved it already.
     for (LeftOutT& leftOut : m_leftOut)
-        if (leftOut.file == file && !leftOut.keptAs.empty())
+        if (leftOut.file == file && !leftOut.keptAs.empty() && !leftOut.undecided)
         {
             leftOut.named = true;
             keptAs = leftOut.keptAs;
