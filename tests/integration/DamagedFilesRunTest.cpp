@@ -259,21 +259,17 @@ TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAn
 // A job that is not current whose commit the start cannot decide is named
 // at the start too: a box for each of its files, by the file's name (a
 // held file is not read), kept unchanged under that name; the current job
-// records as usual, and the held files, journals and super-journal stay as
-// they are.
+// (the default job) records as usual, and the held files, journals and
+// super-journal stay as they are.
 TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideOfAJobNotCurrentIsNamedAtTheStart)
 {
     std::vector<fs::path> kept;
     layOutUndecidedCommit("ROAD", kept);
     if (HasFatalFailure())
         return;
-    jobTool({"writejob", root.root(), "SITE", "P1", "1000.5", "2000.5", "10.25"});
-    const std::string site = (fs::path(root.root()) / "Internal Memory" / "DB" / "job-site-01.db").string();
-    ASSERT_EQ(starterframes::sqlite(site, "SELECT count(*) FROM fs_main WHERE fs_itemtype = 10;"), "0\n");
     std::vector<std::string> before;
     for (const fs::path& path : kept)
         before.push_back(bytes(path));
-    setPoolDefaults({{913, "\"SITE\""}}, {});
     writeScene(surveyrun::SCENE);
 
     std::string script = "waitdialog " + std::to_string(BOX) + "\n" + shot("road-01.png") + "key f1\n";
@@ -286,9 +282,12 @@ TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideOfAJobNotCurrentIsNamedAtTheS
     EXPECT_FALSE(same("road-01.png", "road-02.png")) << "each file named";
     for (size_t i = 0; i < kept.size(); ++i)
         EXPECT_EQ(bytes(kept[i]), before[i]) << kept[i] << " is kept as it was";
+    // The default job current, made at the start: ALL went there.
     // (sqlite3 is not run on the held files: it would decide their commit.)
-    EXPECT_EQ(starterframes::sqlite(site, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 10 ORDER BY fs_recid;"),
-              "1\n");
+    const std::string current = (fs::path(root.root()) / "Internal Memory" / "DB" / "job-default-01.db").string();
+    EXPECT_EQ(
+        starterframes::sqlite(current, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 10 ORDER BY fs_recid;"),
+        "DEFAULT\n1\n");
 }
 
 // The same for the default job, the only job: its name stays taken by the
