@@ -818,7 +818,8 @@ TEST_F(ISDatabaseTest, AJournalNamingAFileOutsideItsCommitNeverLeadsTheStartToIt
 // copied root) would have SQLite play that journal at the first read and
 // delete the file it names as its super-journal. Neither a file of the
 // user's outside the root nor one inside it is touched; the start makes the
-// main database anew as for any other program's file there.
+// main database anew as for any other program's file there. A journal that
+// program is writing now is left alone.
 TEST_F(ISDatabaseTest, AJournalBesideTheMainDatabaseNeverLeadsTheStartToTheFileItNames)
 {
     const std::string outside = m_root.outside() + "/thesis.odt";
@@ -866,6 +867,34 @@ TEST_F(ISDatabaseTest, AJournalBesideTheMainDatabaseNeverLeadsTheStartToTheFileI
         EXPECT_EQ(std::filesystem::file_size(main), 0u);
         std::filesystem::remove_all(dbHost(""));
     }
+
+    // A program writing that file now (its reserved lock, its journal): the
+    // journal is its own and stays, the main database is in memory for that
+    // start; once the program is done, the next start makes the file anew.
+    put("Kept", "A");
+    FSStorageC::destroyInstance();
+    const std::string main = dbHost(plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME));
+    std::filesystem::copy_file(dbHost("job-kept-01.db"), main, std::filesystem::copy_options::overwrite_existing);
+    LockHolderC holder(main, "reserved", m_root.outside());
+    ASSERT_TRUE(holder.holds()) << holder.answer();
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string journal = bytesOf(main + "-journal");
+    const std::string theirs = bytesOf(main);
+    ASSERT_FALSE(journal.empty());
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_EQ(storage()->getConnection().mainFileName().find('/'), std::string::npos);
+    EXPECT_EQ(storage()->countItems("Kept", 1, 0), 1);
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(bytesOf(main + "-journal"), journal);
+    EXPECT_EQ(bytesOf(main), theirs);
+    holder.release();
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_NE(storage()->getConnection().mainFileName().find('/'), std::string::npos);
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(std::filesystem::file_size(main), 0u);
 }
 
 // A program on the same computer in the middle of a write to a job file
