@@ -1,8 +1,9 @@
 // A root copied or moved after a crash brings the rollback journals of its
 // job files and the super-journals of their commits from anywhere: any bytes
 // as two job files' journals and the super-journal they name go through the
-// start as the instrument makes it (the journals pointed at this folder, the
-// job files attached, SQLite's rollback, the check of each journalled file).
+// start as the instrument makes it (the main database's journal screened,
+// the journals pointed at this folder, the job files attached, SQLite's
+// rollback, the check of each journalled file).
 // Afterwards no file of the root outside the job folder has changed (the
 // super-journal a journal names may stand in another folder: the original
 // root of a copy), and each job file left is registered and passes
@@ -21,6 +22,9 @@
 //   bit 2: the sum off by one
 //   bit 3: no super-journal in the job folder
 //   bit 4: no super-journal in the outside folder
+//   bit 5: the main database is another program's file (job A's file) with
+//          journal A beside it as well: the main database's journal, which
+//          the instrument never writes
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -200,6 +204,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         hotWrite(folder / (std::string(HOT_JOBS[0]) + "-journal"), journalA);
     if (!journalB.empty())
         hotWrite(folder / (std::string(HOT_JOBS[1]) + "-journal"), journalB);
+    if ((flags & 32) != 0 && !journalA.empty())
+    {
+        hotWrite(folder / ".jobs-commit", jobs.at(HOT_JOBS[0]));
+        hotWrite(folder / ".jobs-commit-journal", journalA);
+    }
     const std::string base = superBase(parts[1]);
     if ((flags & 8) == 0)
         hotWrite(folder / base, parts[4]);

@@ -586,6 +586,32 @@ Rc syncDirectory(std::u16string_view path)
     return synced;
 }
 
+Rc isDatabaseLockedElsewhere(std::u16string_view path, bool& locked)
+{
+    locked = false;
+    std::string host;
+    const Rc rc = mapPath(path, host);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    const int fd = openInRoot(host, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return rcFromErrno(errno);
+    }
+    // SQLite's lock bytes: PENDING at 0x40000000, RESERVED after it, then
+    // the 510 bytes of the SHARED range. A write lock over all of them
+    // conflicts with any lock another process holds there.
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0x40000000;
+    probe.l_len = 2 + 510;
+    const Rc asked = ::fcntl(fd, F_GETLK, &probe) == 0 ? Rc::Ok : rcFromErrno(errno);
+    ::close(fd);
+    locked = asked == Rc::Ok && probe.l_type != F_UNLCK;
+    return asked;
+}
+
 Rc createDirectory(std::u16string_view path)
 {
     std::string host;

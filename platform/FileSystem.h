@@ -70,6 +70,15 @@ unsigned removeCopyLeftovers();
 // power cut only once its folder is synced. A file is NotDirectory.
 Rc syncDirectory(std::u16string_view path);
 
+// Whether another process holds a lock on a database file where SQLite's
+// unix VFS takes its locks (the pending and reserved bytes and the shared
+// range at 1 GiB), asked without waiting: a program reading or writing the
+// file through SQLite holds one there, and a journal beside a file with a
+// reserved lock is that program's live journal. Only for a file this
+// process has not opened: the question needs a descriptor of the file, and
+// closing one drops every lock this process holds on it.
+Rc isDatabaseLockedElsewhere(std::u16string_view path, bool& locked);
+
 // Exists when present; NotFound when the parent folder is missing.
 Rc createDirectory(std::u16string_view path);
 // Creates every missing folder of the path; Ok when it exists already.

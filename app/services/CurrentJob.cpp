@@ -337,11 +337,15 @@ void nameJobFilesLeftOut()
     while (storage != nullptr && storage->getDatabase().takeUnnamedLeftOut(leftOut))
     {
         devDbgLogPrintf("QELM", "CurrentJob", "job file %s left out at the start%s%s", leftOut.file.c_str(),
-                        leftOut.keptAs.empty() ? ": in use by another program" : ", kept as ",
+                        leftOut.keptAs.empty() ? ": in use by another program"
+                        : leftOut.undecided    ? ", its commit undecided, kept as "
+                                               : ", kept as ",
                         leftOut.keptAs.c_str());
         FixStringT lines[IndividualMsgBoxC::LINES];
+        // Held for its commit: kept unchanged under its own name.
         leftOutLines(leftOut, lines);
-        // A file busy at the start could not be read: named by its file.
+        // A file busy at the start, or one held for its commit, was not
+        // read: named by its file.
         showUnopenedJobBox(leftOut.name.empty() ? leftOut.file.c_str() : leftOut.name.c_str(), lines);
     }
 }

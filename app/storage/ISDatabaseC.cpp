@@ -398,7 +398,7 @@ bool ISDatabaseC::openMainDatabase()
     const std::u16string folder = devGetDatabasePath();
     std::string host;
     if (!folder.empty() && (plat::isDirectory(folder) || plat::createDirectoryTree(folder) == plat::Rc::Ok) &&
-        plat::mapPath(folder + u"\\" + COMMIT_FILE_NAME, host) == plat::Rc::Ok)
+        plat::mapPath(folder + u"\\" + COMMIT_FILE_NAME, host) == plat::Rc::Ok && screenMainJournal(folder))
     {
         for (int attempt = 0; attempt < 2; ++attempt)
         {
@@ -425,6 +425,31 @@ bool ISDatabaseC::openMainDatabase()
     devDbgLogPrintf("FS", "ISDatabaseC", "Main database kept in memory: the job folder cannot hold %s",
                     plat::wideToAnsi(COMMIT_FILE_NAME).c_str());
     return m_connection.open(":memory:");
+}
+
+bool ISDatabaseC::screenMainJournal(const std::u16string& folder)
+{
+    // The main database is never written, so a journal beside it is never
+    // ours: another program's file of that name, a copied root. SQLite would
+    // play it at the first read and then delete the super-journal it names,
+    // wherever that is (a file of the user's). So it goes before that read.
+    // One another program writes now (it holds the file locked), or one that
+    // cannot go, stays as it is: the main database is then not that file.
+    const std::u16string mainFile = folder + u"\\" + COMMIT_FILE_NAME;
+    const std::u16string journal = mainFile + u"-journal";
+    if (!plat::fileExists(journal))
+        return true;
+    bool locked = false;
+    if (plat::isDatabaseLockedElsewhere(mainFile, locked) == plat::Rc::Ok && locked)
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "%s: another program holds it, its journal is left alone",
+                        plat::wideToAnsi(COMMIT_FILE_NAME).c_str());
+        return false;
+    }
+    const bool dropped = !plat::isDirectory(journal) && plat::deleteFile(journal) == plat::Rc::Ok;
+    devDbgLogPrintf("FS", "ISDatabaseC", "A journal beside %s, not ours: %s", plat::wideToAnsi(COMMIT_FILE_NAME).c_str(),
+                    dropped ? "dropped" : "cannot be dropped");
+    return dropped;
 }
 
 void ISDatabaseC::close()
@@ -459,8 +484,9 @@ int ISDatabaseC::attachExistingJobs()
     // Before any attach: SQLite rolls a hot journal back at its file's first
     // read, deciding by the super-journal the journal names.
     std::vector<std::u16string> undecided;
+    std::vector<std::u16string> inUse;
     const std::vector<std::u16string> journalled =
-        ISHotJournalsC::repoint(folder, m_connection.mainFileName(), &undecided);
+        ISHotJournalsC::repoint(folder, m_connection.mainFileName(), &undecided, &inUse);
     // A file with a journal beside it is checked whole after the rollback.
     // Once SQLite has deleted the journal, only its check mark tells a later
     // start (after a kill or a power cut in the check, or a move aside that
@@ -471,7 +497,8 @@ int ISDatabaseC::attachExistingJobs()
     std::vector<std::u16string> toMark;
     for (const std::u16string& name : names)
         if (std::find(journalled.begin(), journalled.end(), name) != journalled.end() &&
-            std::find(undecided.begin(), undecided.end(), name) == undecided.end() && !containsFileName(toCheck, name))
+            std::find(undecided.begin(), undecided.end(), name) == undecided.end() &&
+            std::find(inUse.begin(), inUse.end(), name) == inUse.end() && !containsFileName(toCheck, name))
             toMark.push_back(name);
     const std::vector<std::u16string> unmarked = writeCheckMarks(folder, toMark);
     for (const std::u16string& name : toMark)
@@ -494,6 +521,19 @@ int ISDatabaseC::attachExistingJobs()
         {
             noteRejected(plat::wideToAnsi(folder + u"\\" + name));
             m_undecidedFiles.push_back(m_rejectedFiles.back());
+            // Named at the start whether its job is current or not.
+            LeftOutT leftOut;
+            leftOut.file = m_rejectedFiles.back();
+            leftOut.keptAs = leftOut.file;
+            leftOut.undecided = true;
+            m_leftOut.push_back(leftOut);
+            continue;
+        }
+        // Another program is in the middle of a commit with it: its journal
+        // is that program's, and SQLite must not take it for a crash's.
+        if (std::find(inUse.begin(), inUse.end(), name) != inUse.end())
+        {
+            noteInUse(plat::wideToAnsi(folder + u"\\" + name));
             continue;
         }
         const int id = allocateJobId();
@@ -773,7 +813,7 @@ bool ISDatabaseC::isJobFileKeptDamaged(const std::string& name, int contentType)
 {
     const std::string file = makeFileName(name, contentType);
     for (const LeftOutT& leftOut : m_leftOut)
-        if (leftOut.file == file && leftOut.keptAs == file)
+        if (leftOut.file == file && leftOut.keptAs == file && !leftOut.undecided)
             return true;
     return false;
 }
@@ -786,7 +826,7 @@ bool ISDatabaseC::leftOutAtOpen(const std::string& name, int contentType, LeftOu
         {
             found.named = true;
             leftOut = found;
-            return true;
+            return !found.undecided;
         }
     return false;
 }

@@ -173,17 +173,23 @@ public:
     // behind a crash's journal (it failed the full check after the
     // rollback), moved aside unchanged as keepRejectedFileAside does, its job
     // refused for the open (keptAs its own name when it could not be moved:
-    // then it is checked, refused and named again at every start); or one in
-    // use by another program (keptAs empty).
+    // then it is checked, refused and named again at every start); one in
+    // use by another program (keptAs empty); or one refused with its journal
+    // for its undecided commit.
     struct LeftOutT
     {
         std::string name; // the job's; empty when the file could not be read
         int contentType = 0;
         std::string file; // its name in the job folder at the open
         std::string keptAs; // its name now (file: not moved); empty: in use, kept as it is
+        // Refused and kept as it is with its journal (keptAs: its own name):
+        // the commit the journal is part of could not be decided.
+        bool undecided = false;
         bool named = false; // to the user
     };
-    // The file of this job the open left out; marks it named. False when none.
+    // The file of this job the open left out; marks it named. False when
+    // none, and for one held for its undecided commit (the job's own box
+    // names that: isJobFileUndecided).
     bool leftOutAtOpen(const std::string& name, int contentType, LeftOutT& leftOut);
     // The next file the open left out not yet named to the user; marks it named.
     bool takeUnnamedLeftOut(LeftOutT& leftOut);
@@ -226,6 +232,9 @@ private:
     // Opens the connection on the main database file; on ":memory:" when the
     // folder cannot hold it.
     bool openMainDatabase();
+    // Before the main database's first read: false when a journal beside it
+    // stays (another program holds the file, or it cannot be removed).
+    bool screenMainJournal(const std::u16string& folder);
     int attachExistingJobs();
     // Deletes the main database's super-journals no journal needs any more.
     void removeStaleSuperJournals();

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "app/framework/DevFacade.h"
+#include "app/storage/ISDatabaseC.h"
 #include "platform/FileC.h"
 #include "platform/FileSystem.h"
 #include "platform/FindFileC.h"
@@ -247,11 +248,14 @@ void dropJournalsNamingElsewhere(const std::u16string& folder, const std::vector
 } // namespace
 
 std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder, const std::string& mainFile,
-                                                    std::vector<std::u16string>* refused)
+                                                    std::vector<std::u16string>* refused,
+                                                    std::vector<std::u16string>* inUse)
 {
     static constexpr char16_t JOURNAL_SUFFIX[] = u"-journal";
     if (refused != nullptr)
         refused->clear();
+    if (inUse != nullptr)
+        inUse->clear();
     std::vector<std::u16string> journals;
     {
         plat::FindFileC find;
@@ -264,24 +268,39 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
     std::vector<std::u16string> jobFiles;
     for (const std::u16string& journal : journals)
         jobFiles.push_back(journal.substr(0, journal.size() - (sizeof JOURNAL_SUFFIX / sizeof(char16_t) - 1)));
-    const size_t slash = mainFile.find_last_of('/');
     if (journals.empty())
         return jobFiles;
-    if (slash == std::string::npos)
+
+    // SQLite takes a journal for a crash's only while no other connection
+    // holds the reserved lock of its file: a program in the middle of a
+    // commit (one with a job file open) writes it now. Such a journal is left
+    // alone, its file in use, and so is every commit it names.
+    std::vector<bool> held(journals.size(), false);
+    for (size_t i = 0; i < journals.size(); ++i)
     {
-        dropJournalsNamingElsewhere(folder, journals, {}, {});
-        return jobFiles;
+        bool locked = false;
+        held[i] = plat::isDatabaseLockedElsewhere(folder + u"\\" + jobFiles[i], locked) == plat::Rc::Ok && locked;
+        if (held[i])
+            devDbgLogPrintf("FS", "ISHotJournalsC", "Journal %s left alone: another program holds its file",
+                            plat::wideToAnsi(journals[i]).c_str());
     }
 
     // SQLite names a super-journal after the main database: "<main>-mj...".
-    const std::string hostFolder = mainFile.substr(0, slash + 1);
-    const std::string superPrefix = mainFile.substr(slash + 1) + "-mj";
+    // With the main database in memory none is of this folder by its path,
+    // but one of its name beside the job files belongs to a commit made
+    // while it was a file here.
+    const size_t slash = mainFile.find_last_of('/');
+    const bool mainInMemory = slash == std::string::npos;
+    const std::string hostFolder = mainInMemory ? std::string() : mainFile.substr(0, slash + 1);
+    const std::string superPrefix =
+        (mainInMemory ? plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME) : mainFile.substr(slash + 1)) + "-mj";
     struct NamingT
     {
         std::u16string journal;
         std::u16string jobFile;
         SuperRecordT record;
         std::string base;
+        bool held;
     };
     // Every journal naming a super-journal of ours, wherever it points: one
     // pointed here by an earlier start may have outlived (a power cut keeps
@@ -291,7 +310,7 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
     std::vector<std::string> supers;
     for (size_t i = 0; i < journals.size(); ++i)
     {
-        NamingT found{folder + u"\\" + journals[i], jobFiles[i], {}, {}};
+        NamingT found{folder + u"\\" + journals[i], jobFiles[i], {}, {}, held[i]};
         if (!readSuperRecord(found.journal, found.record))
             continue;
         found.base = found.record.name.substr(found.record.name.find_last_of('/') + 1);
@@ -300,11 +319,6 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
         if (std::find(supers.begin(), supers.end(), found.base) == supers.end())
             supers.push_back(found.base);
         naming.push_back(std::move(found));
-    }
-    if (naming.empty())
-    {
-        dropJournalsNamingElsewhere(folder, journals, hostFolder, superPrefix);
-        return jobFiles;
     }
 
     // A commit whose files cannot be pointed here is not left to SQLite,
@@ -317,6 +331,9 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
         undecided.push_back(base);
         devDbgLogPrintf("FS", "ISHotJournalsC", "Commit of super-journal %s left undecided: %s", base.c_str(), why);
     };
+    for (const NamingT& found : naming)
+        if (found.held)
+            leaveUndecided(found.base, "another program holds a file of it");
     const size_t readable = readableNameLength();
 
     // The super-journals first, then a sync of the folder, then the
@@ -326,12 +343,23 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
     std::vector<std::string> rewritten;
     for (const std::string& base : supers)
     {
+        if (std::find(undecided.begin(), undecided.end(), base) != undecided.end())
+            continue;
+        const std::u16string path = folder + u"\\" + plat::ansiToWide(base);
+        if (mainInMemory)
+        {
+            // Without the main database's file no journal is pointed here:
+            // SQLite would decide by the old path. A commit whose
+            // super-journal is gone was made (its journals dropped below).
+            if (plat::fileExists(path))
+                leaveUndecided(base, "the main database is not a file here");
+            continue;
+        }
         if ((hostFolder + base).size() > readable)
         {
             leaveUndecided(base, "its name here is longer than SQLite reads");
             continue;
         }
-        const std::u16string path = folder + u"\\" + plat::ansiToWide(base);
         if (!plat::fileExists(path))
             continue; // the commit was made
         const RepointT done = plat::isDirectory(path) ? RepointT::FAILED : repointSuperJournal(folder, path, hostFolder);
@@ -347,7 +375,7 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
     std::vector<std::string> repointed;
     for (const NamingT& found : naming)
     {
-        if (std::find(undecided.begin(), undecided.end(), found.base) != undecided.end())
+        if (mainInMemory || std::find(undecided.begin(), undecided.end(), found.base) != undecided.end())
             continue;
         const std::string name = hostFolder + found.base;
         if (found.record.name == name && found.record.sumReadHere)
@@ -370,20 +398,26 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
             leaveUndecided(base, "the folder cannot be synced");
 
     // The journals of an undecided commit stay as they are (their files are
-    // refused); every other journal must name a super-journal of this folder.
+    // refused), and so do those of files in use; every other journal must
+    // name a super-journal of this folder.
     std::vector<std::u16string> decided;
     for (size_t i = 0; i < journals.size(); ++i)
     {
-        const auto held = std::find_if(naming.begin(), naming.end(), [&](const NamingT& found) {
+        const auto undecidedCommit = std::find_if(naming.begin(), naming.end(), [&](const NamingT& found) {
             return found.jobFile == jobFiles[i] &&
                    std::find(undecided.begin(), undecided.end(), found.base) != undecided.end();
         });
-        if (held == naming.end())
+        if (held[i])
+        {
+            if (inUse != nullptr)
+                inUse->push_back(jobFiles[i]);
+        }
+        else if (undecidedCommit == naming.end())
             decided.push_back(journals[i]);
         else if (refused != nullptr)
             refused->push_back(jobFiles[i]);
     }
-    dropJournalsNamingElsewhere(folder, decided, hostFolder, superPrefix);
+    dropJournalsNamingElsewhere(folder, decided, hostFolder, mainInMemory ? std::string() : superPrefix);
     return jobFiles;
 }
 

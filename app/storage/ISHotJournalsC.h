@@ -21,8 +21,11 @@
 // journal names is checked, the ones already pointed here too). The name is
 // summed as this host's SQLite reads it, whichever host wrote the journal.
 // A commit that cannot be pointed here (a name longer than SQLite reads, a
-// file that cannot be rewritten) is not left to SQLite: its files are
-// refused, left as they are for a start that can.
+// file that cannot be rewritten, the main database in memory while its
+// super-journal is here) is not left to SQLite: its files are refused, left
+// as they are for a start that can. A journal whose file another program
+// holds locked is that program's live journal: it is left alone, and so is
+// the commit it names; the file is in use.
 class ISHotJournalsC
 {
 public:
@@ -30,9 +33,11 @@ public:
     // of the main database in it (empty: the main database is in memory and
     // nothing is pointed anywhere). Answers the names of the job files found
     // with a journal beside them; `refused` (when given) gets those of them
-    // that must not be opened, as their commit could not be decided here.
+    // that must not be opened, as their commit could not be decided here,
+    // and `inUse` those another program holds locked.
     static std::vector<std::u16string> repoint(const std::u16string& folder, const std::string& mainFile,
-                                               std::vector<std::u16string>* refused = nullptr);
+                                               std::vector<std::u16string>* refused = nullptr,
+                                               std::vector<std::u16string>* inUse = nullptr);
     // Whether a journal (instrument path) names a super-journal of this base
     // name at its end, as SQLite reads it; one that is there but cannot be
     // read is taken to name it.

@@ -256,6 +256,40 @@ TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAn
     EXPECT_EQ(fs::path(db).filename(), "job-default-01.db");
 }
 
+// A job that is not current whose commit the start cannot decide is named
+// at the start too: a box for each of its files, by the file's name (a
+// held file is not read), kept unchanged under that name; the current job
+// (the default job) records as usual, and the held files, journals and
+// super-journal stay as they are.
+TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideOfAJobNotCurrentIsNamedAtTheStart)
+{
+    std::vector<fs::path> kept;
+    layOutUndecidedCommit("ROAD", kept);
+    if (HasFatalFailure())
+        return;
+    std::vector<std::string> before;
+    for (const fs::path& path : kept)
+        before.push_back(bytes(path));
+    writeScene(surveyrun::SCENE);
+
+    std::string script = "waitdialog " + std::to_string(BOX) + "\n" + shot("road-01.png") + "key f1\n";
+    script += "waitdialog " + std::to_string(BOX) + "\n" + shot("road-02.png") + "key f1\n";
+    script += toPanel() + key("f4", SURVEY) + key("f1", SURVEY);
+    script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
+    run(script);
+
+    expectGolden("road-01.png", "w144_undecided_job_file_box");
+    EXPECT_FALSE(same("road-01.png", "road-02.png")) << "each file named";
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(bytes(kept[i]), before[i]) << kept[i] << " is kept as it was";
+    // The default job current, made at the start: ALL went there.
+    // (sqlite3 is not run on the held files: it would decide their commit.)
+    const std::string current = (fs::path(root.root()) / "Internal Memory" / "DB" / "job-default-01.db").string();
+    EXPECT_EQ(
+        starterframes::sqlite(current, "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 10 ORDER BY fs_recid;"),
+        "DEFAULT\n1\n");
+}
+
 // The same for the default job, the only job: its name stays taken by the
 // held files, so the records go to a default job under a free name, which
 // the box names. The start that can decide the commit takes the held files

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -723,4 +724,70 @@ TEST_F(FileTest, TheWriteStreamWritesInsideTheRootAndReportsAFullStick)
     failed = std::fclose(out) != 0 || failed;
     EXPECT_TRUE(failed);
     EXPECT_LE(fs::file_size(m_root.host("Hard Disk/full.txt")), 100u);
+}
+
+// SQLite's locks on a database file (its unix VFS: the pending and reserved
+// bytes and the shared range at 1 GiB) held by another process are seen
+// without waiting; a lock elsewhere in the file, or none, is not.
+TEST_F(FileTest, ADatabaseLockAnotherProcessHoldsIsSeenWithoutWaiting)
+{
+    put("Internal Memory/Data/job.db", std::string(4096, 'x'));
+    const std::string host = m_root.host("Internal Memory/Data/job.db");
+    const char16_t* path = u"\\Internal Memory\\Data\\job.db";
+    const struct
+    {
+        const char* what;
+        short type;
+        off_t start;
+        bool locked;
+    } cases[] = {
+        {"a reader's shared lock", F_RDLCK, 0x40000002 + 100, true},
+        {"a writer's reserved lock", F_WRLCK, 0x40000001, true},
+        {"the pending lock", F_WRLCK, 0x40000000, true},
+        {"the last shared byte", F_RDLCK, 0x40000002 + 509, true},
+        {"a lock at the file's start", F_WRLCK, 0, false},
+        {"past the shared range", F_WRLCK, 0x40000002 + 510, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int toParent[2];
+        int toChild[2];
+        ASSERT_EQ(::pipe(toParent), 0);
+        ASSERT_EQ(::pipe(toChild), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int fd = ::open(host.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = c.type;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = c.start;
+            lock.l_len = 1;
+            const char held = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'h' : 'f';
+            if (::write(toParent[1], &held, 1) != 1) {
+                _exit(2);
+            }
+            char release = 0;
+            const ssize_t got = ::read(toChild[0], &release, 1);
+            _exit(got == 1 ? 0 : 3);
+        }
+        char held = 0;
+        ASSERT_EQ(::read(toParent[0], &held, 1), 1);
+        EXPECT_EQ(held, 'h');
+        bool locked = !c.locked;
+        EXPECT_EQ(isDatabaseLockedElsewhere(path, locked), Rc::Ok);
+        EXPECT_EQ(locked, c.locked);
+        const char release = 'r';
+        EXPECT_EQ(::write(toChild[1], &release, 1), 1);
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        for (const int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) {
+            ::close(fd);
+        }
+    }
+    bool locked = true;
+    EXPECT_EQ(isDatabaseLockedElsewhere(path, locked), Rc::Ok);
+    EXPECT_FALSE(locked) << "let go";
+    EXPECT_EQ(isDatabaseLockedElsewhere(u"\\Internal Memory\\Data\\none.db", locked), Rc::NotFound);
+    EXPECT_FALSE(locked);
 }

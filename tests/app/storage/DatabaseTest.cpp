@@ -13,6 +13,7 @@
 #include "app/storage/ISDatabaseC.h"
 #include "platform/FileC.h"
 #include "platform/ManualClockC.h"
+#include "platform/Text.h"
 #include "support/ClockPumpC.h"
 
 using namespace storagetest;
@@ -540,8 +541,10 @@ TEST_F(ISDatabaseTest, AJobFileInWalModeIsSwitchedToTheRollbackJournalKeepingIts
 class LockHolderC
 {
 public:
-    // how: "exclusive" (BEGIN EXCLUSIVE on a rollback-journal file) or "wal"
-    // (a read transaction on the file put into WAL mode).
+    // how: "exclusive" (BEGIN EXCLUSIVE on a rollback-journal file), "wal"
+    // (a read transaction on the file put into WAL mode) or "reserved" (a
+    // write not yet committed: its reserved lock and its journal; the row
+    // "H" is committed at the release).
     LockHolderC(const std::string& file, const std::string& how, const std::string& folder)
         : m_release(folder + "/release")
     {
@@ -554,6 +557,10 @@ public:
                                  "    c.execute('PRAGMA journal_mode=WAL')\n"
                                  "    c.execute('BEGIN')\n"
                                  "    c.execute('SELECT COUNT(*) FROM fs_main').fetchone()\n"
+                                 "elif sys.argv[3] == 'reserved':\n"
+                                 "    c.execute('BEGIN IMMEDIATE')\n"
+                                 "    c.execute(\"INSERT INTO fs_main (fs_itemtype, fs_textid, fs_flag1, fs_object) \"\n"
+                                 "              \"SELECT fs_itemtype, 'H', fs_flag1, fs_object FROM fs_main LIMIT 1\")\n"
                                  "else:\n"
                                  "    c.execute('BEGIN EXCLUSIVE')\n"
                                  "release = open(sys.argv[2])\n"
@@ -994,5 +1001,168 @@ TEST_F(ISDatabaseTest, AJournalNamingAFileOutsideItsCommitNeverLeadsTheStartToIt
     {
         EXPECT_FALSE(std::filesystem::exists(dbHost(std::string("job-") + job + "-01.db-journal"))) << job;
         EXPECT_EQ(sqliteCli(dbHost(std::string("job-") + job + "-01.db"), "PRAGMA integrity_check;"), "ok\n") << job;
+    }
+}
+
+// The main database is never written, so a journal beside it is never the
+// instrument's: another program's file of that name with its journal (a
+// copied root) would have SQLite play that journal at the first read and
+// delete the file it names as its super-journal. Neither a file of the
+// user's outside the root nor one inside it is touched; the start makes the
+// main database anew as for any other program's file there. A journal that
+// program is writing now is left alone.
+TEST_F(ISDatabaseTest, AJournalBesideTheMainDatabaseNeverLeadsTheStartToTheFileItNames)
+{
+    const std::string outside = m_root.outside() + "/thesis.odt";
+    const std::string inside = m_root.host("Internal Memory/Old DB/Survey notes.txt");
+    for (const std::string& named : {outside, inside})
+    {
+        SCOPED_TRACE(named);
+        put("Kept", "A");
+        FSStorageC::destroyInstance();
+        std::filesystem::create_directories(std::filesystem::path(named).parent_path());
+        std::ofstream(named, std::ios::binary) << "the user's own\n";
+        const std::string main = dbHost(plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME));
+        std::filesystem::remove(main);
+        // Another program's database under the name, and a journal of its
+        // naming the user's file: hot for SQLite (the file holds pages, no
+        // lock is held), and the named file exists.
+        ASSERT_EQ(runPython("import sqlite3, struct, sys\n"
+                            "main, named = sys.argv[1].split('|')\n"
+                            "c = sqlite3.connect(main)\n"
+                            "c.execute('CREATE TABLE notes (x)')\n"
+                            "c.execute(\"INSERT INTO notes VALUES ('theirs')\")\n"
+                            "c.commit()\n"
+                            "size, pages = (c.execute('PRAGMA ' + p).fetchone()[0] for p in ('page_size', "
+                            "'page_count'))\n"
+                            "c.close()\n"
+                            "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
+                            "name = named.encode()\n"
+                            "head = magic + struct.pack('>IIIII', 0, 0, pages, 512, size)\n"
+                            "total = sum(b if b < 128 else b - 256 for b in name) & 0xffffffff\n"
+                            "record = struct.pack('>I', 0) + name + struct.pack('>II', len(name), total) + magic\n"
+                            "open(main + '-journal', 'wb').write(head.ljust(512, b'\\0') + record)\n"
+                            "print('made')\n",
+                            main + "|" + named, m_root.outside()),
+                  "made\n");
+
+        ASSERT_FALSE(storage()->isOpenFailed());
+        // The start as usual: the main database a file, the job used.
+        EXPECT_NE(storage()->getConnection().mainFileName().find('/'), std::string::npos);
+        EXPECT_FALSE(db().wasJobFileRejected());
+        EXPECT_EQ(storage()->countItems("Kept", 1, 0), 1);
+        FSStorageC::destroyInstance();
+        std::ifstream in(named, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own\n");
+        EXPECT_FALSE(std::filesystem::exists(main + "-journal"));
+        EXPECT_EQ(std::filesystem::file_size(main), 0u);
+        std::filesystem::remove_all(dbHost(""));
+    }
+
+    // A program writing that file now (its reserved lock, its journal): the
+    // journal is its own and stays, the main database is in memory for that
+    // start; once the program is done, the next start makes the file anew.
+    put("Kept", "A");
+    FSStorageC::destroyInstance();
+    const std::string main = dbHost(plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME));
+    std::filesystem::copy_file(dbHost("job-kept-01.db"), main, std::filesystem::copy_options::overwrite_existing);
+    LockHolderC holder(main, "reserved", m_root.outside());
+    ASSERT_TRUE(holder.holds()) << holder.answer();
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string journal = bytesOf(main + "-journal");
+    const std::string theirs = bytesOf(main);
+    ASSERT_FALSE(journal.empty());
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_EQ(storage()->getConnection().mainFileName().find('/'), std::string::npos);
+    EXPECT_EQ(storage()->countItems("Kept", 1, 0), 1);
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(bytesOf(main + "-journal"), journal);
+    EXPECT_EQ(bytesOf(main), theirs);
+    holder.release();
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_NE(storage()->getConnection().mainFileName().find('/'), std::string::npos);
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(std::filesystem::file_size(main), 0u);
+}
+
+// A program on the same computer in the middle of a write to a job file
+// (Python's sqlite3: its reserved lock, its journal beside the file) is not
+// a crash: SQLite itself takes no journal for hot while another connection
+// holds the reserved lock, and the start touches no such journal. Whether
+// it names a super-journal elsewhere (the start drops a crash's journal of
+// that kind) or one of ours by an old path (the start would point it here),
+// it stays byte for byte; the file is named in use, and taken at a later
+// start once the program has committed.
+TEST_F(ISDatabaseTest, AJournalAnotherProgramIsWritingIsLeftAloneAndItsFileTakenLater)
+{
+    for (const bool ours : {false, true})
+    {
+        SCOPED_TRACE(ours ? "names a super-journal of ours elsewhere" : "names a super-journal elsewhere");
+        std::filesystem::remove_all(dbHost(""));
+        std::filesystem::create_directories(dbHost(""));
+        put("Held", "A");
+        put("Free", "A");
+        FSStorageC::destroyInstance();
+        const std::string file = dbHost("job-held-01.db");
+        LockHolderC holder(file, "reserved", m_root.outside());
+        ASSERT_TRUE(holder.holds()) << holder.answer();
+        ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
+        // The name record a commit across several files puts at its
+        // journal's end, and the super-journal it names (listing it).
+        const std::string super = ours ? dbHost(".jobs-commit-mj0A1B2C3D")
+                                       : m_root.outside() + "/their.db-mj0A1B2C3D";
+        const std::string name =
+            ours ? "/media/usb/Old root/Internal Memory/DB/.jobs-commit-mj0A1B2C3D" : super;
+        std::ofstream(super, std::ios::binary) << ("/media/usb/Old root/Internal Memory/DB/job-held-01.db-journal" +
+                                                   std::string(1, '\0'));
+        {
+            std::string record(4, '\0');
+            record += name;
+            uint32_t sum = 0;
+            for (const char c : name)
+                sum += static_cast<uint32_t>(static_cast<int32_t>(c));
+            for (const uint32_t value : {static_cast<uint32_t>(name.size()), sum})
+                for (int shift = 24; shift >= 0; shift -= 8)
+                    record += static_cast<char>((value >> shift) & 0xff);
+            record += std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+            std::ofstream(file + "-journal", std::ios::binary | std::ios::app) << record;
+        }
+        const auto bytesOf = [](const std::string& path) {
+            std::ifstream f(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(f), {});
+        };
+        const std::string journal = bytesOf(file + "-journal");
+        const std::string superBytes = bytesOf(super);
+        const std::string held = bytesOf(file);
+
+        ASSERT_FALSE(storage()->isOpenFailed());
+        EXPECT_TRUE(db().isJobFileInUse("Held", 1));
+        EXPECT_FALSE(db().isJobFileRejected("Held", 1));
+        EXPECT_FALSE(db().isJobFileSound("Held", 1));
+        ISDatabaseC::LeftOutT leftOut;
+        ASSERT_TRUE(db().takeUnnamedLeftOut(leftOut));
+        EXPECT_EQ(leftOut.file, "job-held-01.db");
+        EXPECT_EQ(leftOut.keptAs, "");
+        EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut));
+        EXPECT_EQ(storage()->countItems("Free", 1, 0), 1);
+        FSStorageC::destroyInstance();
+        EXPECT_EQ(bytesOf(file + "-journal"), journal);
+        EXPECT_EQ(bytesOf(super), superBytes);
+        EXPECT_EQ(bytesOf(file), held);
+
+        holder.release(); // it commits its row
+        EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+        ASSERT_FALSE(storage()->isOpenFailed());
+        EXPECT_FALSE(db().isJobFileInUse("Held", 1));
+        EXPECT_FALSE(db().wasJobFileRejected());
+        EXPECT_EQ(storage()->countItems("Held", 1, 0), 2);
+        put("Held", "B");
+        FSStorageC::destroyInstance();
+        EXPECT_EQ(sqliteCli(file, "PRAGMA integrity_check;"), "ok\n");
+        EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main ORDER BY fs_recid;"), "A\nH\nB\n");
+        std::filesystem::remove(super);
     }
 }

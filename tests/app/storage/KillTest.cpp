@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cctype>
 #include <cstdio>
@@ -293,7 +294,22 @@ enum class RootAfterKillT
     // Renamed, the super-journal read-only (its list cannot be rewritten):
     // the commit's files are refused, then it is made writable again.
     RENAMED_LIST_READ_ONLY,
+    // The main database's file unusable (a folder of its name, or another
+    // program's file there that cannot be deleted), the root where the kill
+    // left it or renamed: the main database is in memory, a commit whose
+    // super-journal is here cannot be decided and its files are refused;
+    // then the cause goes.
+    STAYS_MAIN_A_FOLDER,
+    RENAMED_MAIN_A_FOLDER,
+    STAYS_MAIN_UNDELETABLE,
+    RENAMED_MAIN_UNDELETABLE,
 };
+
+bool mainDatabaseUnusable(RootAfterKillT move)
+{
+    return move == RootAfterKillT::STAYS_MAIN_A_FOLDER || move == RootAfterKillT::RENAMED_MAIN_A_FOLDER ||
+           move == RootAfterKillT::STAYS_MAIN_UNDELETABLE || move == RootAfterKillT::RENAMED_MAIN_UNDELETABLE;
+}
 
 constexpr uint8_t JOURNAL_MAGIC[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 
@@ -369,6 +385,31 @@ void moveRootAfterKill(RootAfterKillT move, int round)
     namespace fs = std::filesystem;
     if (move == RootAfterKillT::STAYS)
         return;
+    if (mainDatabaseUnusable(move))
+    {
+        if (move == RootAfterKillT::RENAMED_MAIN_A_FOLDER || move == RootAfterKillT::RENAMED_MAIN_UNDELETABLE)
+        {
+            const fs::path to =
+                fs::path(plat::instrumentRoot()).parent_path() / ("moved-\xc3\xbc" + std::to_string(round));
+            fs::rename(plat::instrumentRoot(), to);
+            ASSERT_EQ(plat::setInstrumentRoot(to.string()), plat::Rc::Ok);
+        }
+        const fs::path main =
+            fs::path(plat::instrumentRoot()) / "Internal Memory" / "DB" / plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME);
+        fs::remove(main);
+        if (move == RootAfterKillT::STAYS_MAIN_A_FOLDER || move == RootAfterKillT::RENAMED_MAIN_A_FOLDER)
+        {
+            fs::create_directory(main);
+            std::ofstream(main / "notes.txt") << "a folder of the user's\n";
+        }
+        else
+        {
+            // Read-only: the instrument deletes no such file.
+            std::ofstream(main, std::ios::binary) << "another program's file\n";
+            fs::permissions(main, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        return;
+    }
     const fs::path from = plat::instrumentRoot();
     // A folder name as a desktop user gives one: not only ASCII (the
     // journals sum the bytes of the names they hold). Past SQLite's path
@@ -488,17 +529,35 @@ void startWithTheCommitUndecided(const std::string& job, RootAfterKillT move, co
                     (move == RootAfterKillT::RENAMED_TOO_LONG || superThere);
         files.push_back(f);
     }
+    // The super-journal that decides the commit stays as it is too.
+    const auto supers = folderFiles(jobFolderHost(""), plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME) + "-mj");
     // Refused at every start while the cause lasts.
     for (int start = 1; start <= 2; ++start)
     {
         SCOPED_TRACE("start " + std::to_string(start));
         FSStorageC* storage = FSStorageC::getInstance();
         ASSERT_FALSE(storage->isOpenFailed());
-        // A commit across the files can be made here: the main database is a file.
-        EXPECT_NE(storage->getConnection().mainFileName().find('/'), std::string::npos);
+        // A commit across the files can be made here only where the main
+        // database is a file.
+        EXPECT_EQ(storage->getConnection().mainFileName().find('/') == std::string::npos, mainDatabaseUnusable(move));
         for (const FileT& f : files)
             EXPECT_EQ(storage->getDatabase().isJobFileRejected(job, f.contentType), f.refused) << f.file;
+        // Each held file is named at the start, its job current or not:
+        // kept unchanged under its own name.
+        std::vector<std::string> named;
+        ISDatabaseC::LeftOutT leftOut;
+        while (storage->getDatabase().takeUnnamedLeftOut(leftOut))
+        {
+            EXPECT_TRUE(leftOut.undecided) << leftOut.file;
+            EXPECT_EQ(leftOut.keptAs, leftOut.file);
+            named.push_back(jobFolderHost(leftOut.file));
+        }
+        for (const FileT& f : files)
+            EXPECT_EQ(std::count(named.begin(), named.end(), f.file), f.refused ? 1 : 0) << f.file;
         FSStorageC::destroyInstance();
+        if (std::any_of(files.begin(), files.end(), [](const FileT& f) { return f.refused; }))
+            for (const auto& [path, content] : supers)
+                EXPECT_EQ(readWhole(path), content) << path;
         for (const FileT& f : files)
         {
             if (!f.refused)
@@ -513,6 +572,16 @@ void startWithTheCommitUndecided(const std::string& job, RootAfterKillT move, co
         const fs::path to = parent / ("short-" + std::to_string(round));
         fs::rename(plat::instrumentRoot(), to);
         ASSERT_EQ(plat::setInstrumentRoot(to.string()), plat::Rc::Ok);
+    }
+    else if (mainDatabaseUnusable(move))
+    {
+        // The folder taken away, the other program's file made deletable:
+        // the next start makes the main database's file anew.
+        const fs::path main = jobFolderHost(plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME));
+        if (fs::is_directory(main))
+            fs::remove_all(main);
+        else
+            fs::permissions(main, fs::perms::owner_write, fs::perm_options::add);
     }
     else
     {
@@ -533,7 +602,8 @@ void killEveryCommitStep(RootAfterKillT move, bool walPoints)
     bool sawNone = false;
     bool sawAll = false;
     bool sawRefused = false;
-    const bool undecided = move == RootAfterKillT::RENAMED_TOO_LONG || move == RootAfterKillT::RENAMED_LIST_READ_ONLY;
+    const bool undecided = move == RootAfterKillT::RENAMED_TOO_LONG || move == RootAfterKillT::RENAMED_LIST_READ_ONLY ||
+                           mainDatabaseUnusable(move);
     const std::filesystem::path parent = std::filesystem::path(plat::instrumentRoot()).parent_path();
     int steps = 1;
     for (; steps <= 40; ++steps)
@@ -741,6 +811,31 @@ TEST_F(KillTest, ARepairPastSQLitesPathLimitRefusesTheCommitsFilesUntilTheRootIs
 TEST_F(KillTest, ARepairThatCannotRewriteTheSuperJournalRefusesTheCommitsFilesUntilItCan)
 {
     killEveryCommitStep(RootAfterKillT::RENAMED_LIST_READ_ONLY, false);
+}
+
+// With the main database in memory (its file unusable at that start) no
+// journal is pointed anywhere: a commit whose super-journal is in the job
+// folder cannot be decided, and its files are refused and kept with their
+// journals and the super-journal until a start where the main database is a
+// file again; a commit whose super-journal is gone was made.
+TEST_F(KillTest, AStartWhoseMainDatabaseIsAFolderKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::STAYS_MAIN_A_FOLDER, false);
+}
+
+TEST_F(KillTest, AStartWhoseMainDatabaseIsAFolderInARenamedRootKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::RENAMED_MAIN_A_FOLDER, false);
+}
+
+TEST_F(KillTest, AStartWhoseMainDatabaseCannotBeDeletedKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::STAYS_MAIN_UNDELETABLE, false);
+}
+
+TEST_F(KillTest, AStartWhoseMainDatabaseCannotBeDeletedInARenamedRootKeepsTheActionWholeOrAbsent)
+{
+    killEveryCommitStep(RootAfterKillT::RENAMED_MAIN_UNDELETABLE, false);
 }
 
 // A file in WAL mode would commit on its own: the attach switches it to the
