@@ -1400,7 +1400,18 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
     }
     const bool rowRemoved = m_connection.executeWith("DELETE FROM fs_jobs WHERE fs_dbname=?;", values) ==
                             ISConnectionC::RC_OK;
-    if (rowRemoved && jobId >= 1 && jobId <= FSRecordRefT::MAX_JOB_ID)
+    // A job still registered keeps its file: the caller says the delete
+    // failed, and the job is attached again at its next use.
+    if (!rowRemoved)
+    {
+        if (alias == m_cacheAlias)
+            clearCache();
+        if (m_prefix == alias + ".")
+            m_prefix = "main.";
+        resumeTransaction(suspended);
+        return false;
+    }
+    if (jobId >= 1 && jobId <= FSRecordRefT::MAX_JOB_ID)
     {
         m_freedJobIds.push_back(jobId);
         if (static_cast<size_t>(jobId) < m_knownJobs.size())
@@ -1418,7 +1429,7 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
     if (m_prefix == alias + ".")
         m_prefix = "main.";
     resumeTransaction(suspended);
-    return fileDeleted && rowRemoved;
+    return fileDeleted;
 }
 
 // ---- lookups --------------------------------------------------------------------

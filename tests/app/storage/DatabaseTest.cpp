@@ -292,6 +292,29 @@ TEST_F(ISDatabaseTest, DeleteRemovesFileRowAndCache)
     EXPECT_EQ(db().getAttachedCount(), 0);
 }
 
+// A delete the registry refuses leaves the job whole: its file stays and the
+// job is found and read again, so "not deleted" is what happened.
+TEST_F(ISDatabaseTest, ADeleteTheRegistryRefusesKeepsTheJobsFile)
+{
+    const FSRecordRefT ref = put("Kept", "P1");
+    std::string alias;
+    int id = 0;
+    ASSERT_TRUE(db().findJob("Kept", 1, alias, id));
+    ISConnectionC& c = storage()->getConnection();
+    ASSERT_EQ(c.exec("CREATE TEMP TRIGGER jobs_kept BEFORE DELETE ON temp.fs_jobs "
+                     "BEGIN SELECT RAISE(FAIL, 'kept'); END;"),
+              ISConnectionC::RC_OK);
+    EXPECT_FALSE(db().deleteJobDatabase(alias));
+    ASSERT_EQ(c.exec("DROP TRIGGER temp.jobs_kept;"), ISConnectionC::RC_OK);
+    EXPECT_TRUE(plat::fileExists(u"\\Internal Memory\\DB\\job-kept-01.db"));
+    ASSERT_TRUE(db().findJob("Kept", 1, alias, id));
+    std::string textId;
+    EXPECT_TRUE(storage()->getTextId(ref, textId));
+    EXPECT_EQ(textId, "P1");
+    EXPECT_TRUE(db().deleteJobDatabase(alias));
+    EXPECT_FALSE(plat::fileExists(u"\\Internal Memory\\DB\\job-kept-01.db"));
+}
+
 // A deleted job's id is not handed out again while a fresh one is left, so
 // an old reference to it loads nothing (not a record of the next job); once
 // every id has been used, the one freed longest ago comes back first.
