@@ -294,6 +294,10 @@ bool CommonBaseDlg::recordMeasuredPoint()
 void CommonBaseDlg::recordPoint(CommandC*& command)
 {
     replaceWithNop(command);
+    // The flag tells whether this key press recorded a point: one left
+    // from an earlier record must not pass for it when the key stops.
+    if (Road3DDataC* data = getData())
+        data->setPointMeasured(0);
     if (checkCompensatorInRange(true) == 0)
         return;
     autoSwitchEdmToPrism(false);
@@ -307,8 +311,6 @@ void CommonBaseDlg::recordPoint(CommandC*& command)
         devBeepAlarm();
         Road3DNoDistDlgC box;
         box.run();
-        if (Road3DDataC* data = getData())
-            data->setPointMeasured(0);
     }
     readMeasuredValues();
 }

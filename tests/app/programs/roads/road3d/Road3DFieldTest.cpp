@@ -826,4 +826,131 @@ TEST_F(Road3DField, TheChecksTakeTheSearchedPoint)
     PointSearchIC::install(nullptr);
 }
 
+
+// The record key of the stake-outs and checks with a distance measured and
+// the compensator out of range: the compensator box alone. Nothing reaches
+// the job (the point of the last record is not recorded again), no recorded
+// notice, no long beep, and the id stays; with the compensator back the key
+// records the new distance under that id, once.
+struct RecordKeyCase
+{
+    const char* name;
+    std::int16_t measureRecord, distance, record, chainageList;
+    int resultType;
+};
+const RecordKeyCase RECORD_KEY_CASES[] = {
+    {"StakeRoad", StakeRoadDlgC::KEY_MEASURE_RECORD, StakeRoadDlgC::KEY_DISTANCE, StakeRoadDlgC::KEY_RECORD,
+     StakeRoadDlgC::CHAINAGE_LIST, TYPE_STAKE_CHECK},
+    {"StakeSlope", StakeSlopeDlgC::KEY_MEASURE_RECORD, StakeSlopeDlgC::KEY_DISTANCE, StakeSlopeDlgC::KEY_RECORD,
+     StakeSlopeDlgC::CHAINAGE_LIST, TYPE_SLOPE},
+    {"CheckRoad", CheckRoadDlgC::KEY_MEASURE_RECORD, CheckRoadDlgC::KEY_DISTANCE, CheckRoadDlgC::KEY_RECORD, 0,
+     TYPE_STAKE_CHECK},
+    {"CheckSlope", CheckSlopeDlgC::KEY_MEASURE_RECORD, CheckSlopeDlgC::KEY_DISTANCE, CheckSlopeDlgC::KEY_RECORD, 0,
+     TYPE_SLOPE},
+};
+void PrintTo(const RecordKeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Road3DRecordKey : public Road3DField, public ::testing::WithParamInterface<RecordKeyCase>
+{
+protected:
+    // The dialog of the case opened from the design values at 140 (the
+    // stake-outs) or 150 (the checks).
+    void open(const RecordKeyCase& c)
+    {
+        if (c.measureRecord == StakeRoadDlgC::KEY_MEASURE_RECORD)
+        {
+            ASSERT_EQ(openWith(EnterValuesDlgC::KEY_STAKE, 0, 3.5, 140.0), std::vector<int>{12470});
+            ASSERT_TRUE(selectText(stake()->lineList(), 12802));
+        }
+        else if (c.measureRecord == StakeSlopeDlgC::KEY_MEASURE_RECORD)
+        {
+            ASSERT_EQ(openWith(EnterValuesDlgC::KEY_SLOPE, 0, 0, 140.0),
+                      std::vector<int>{DefineSlopeDlgC::DIALOG_ID});
+            ASSERT_TRUE(selectText(slopeDefinition()->typeList(), 12826));
+            slopeDefinition()->setGradient(0.5);
+            ASSERT_EQ(press(DefineSlopeDlgC::KEY_CONFIRM), std::vector<int>{StakeSlopeDlgC::DIALOG_ID});
+        }
+        else
+        {
+            const bool road = c.measureRecord == CheckRoadDlgC::KEY_MEASURE_RECORD;
+            pushKey(KEY_SOFT4);
+            ASSERT_EQ(openWith(road ? EnterValuesDlgC::KEY_CHECK : EnterValuesDlgC::KEY_SLOPE_CHECK, 2.5, 3.5, 150.0,
+                               20.0, DESIGN_HEIGHT, 0),
+                      (std::vector<int>{BOX_STAKE_INFO, road ? CheckRoadDlgC::DIALOG_ID : CheckSlopeDlgC::DIALOG_ID}));
+        }
+    }
+    // The ids of the job's measurements, in record order.
+    std::vector<std::string> measuredIds()
+    {
+        std::vector<std::string> out;
+        for (const FSMeasurementC& m : measurements(text(913).c_str()))
+            out.push_back(m.getPointId());
+        return out;
+    }
+    // The names of the results of the type, in record order.
+    std::vector<std::string> resultNames(int type)
+    {
+        std::vector<std::string> out;
+        if (type == TYPE_SLOPE)
+            for (const FSR3dSlopeResultC& r : records<FSR3dSlopeResultC>(type))
+                out.push_back(r.getName());
+        else
+            for (const FSR3dStakeCheckResultC& r : records<FSR3dStakeCheckResultC>(type))
+                out.push_back(r.getName());
+        return out;
+    }
+};
+
+TEST_P(Road3DRecordKey, ARecordKeyTheCompensatorStopsRecordsNothing)
+{
+    const RecordKeyCase& c = GetParam();
+    toDesignValues();
+    ASSERT_NO_FATAL_FAILURE(open(c));
+    auto* dialog = dynamic_cast<CommonBaseMeasDlg*>(top());
+    ASSERT_NE(dialog, nullptr);
+    aimAt(1003.8, 2040.5, DESIGN_HEIGHT - 0.1);
+    dialog->getPointId().assignNarrow("P1");
+    ASSERT_EQ(press(c.measureRecord), std::vector<int>{BOX_RECORDED});
+    // The backsight's measurement, then the point's.
+    std::vector<std::string> ids = measuredIds();
+    ASSERT_EQ(ids, (std::vector<std::string>{"BS", "P1"}));
+    ASSERT_EQ(resultNames(c.resultType), std::vector<std::string>{"P1"});
+    ASSERT_EQ(narrowOf(dialog->getPointId()), "P2");
+    // The next station, and a distance to the next point.
+    if (c.chainageList != 0)
+    {
+        ASSERT_TRUE(dialog->focusById(c.chainageList));
+        deliverKey(KEY_RIGHT);
+    }
+    aimAt(1003.6, 2060.3, DESIGN_HEIGHT + 0.1);
+    EXPECT_EQ(press(c.distance), std::vector<int>{});
+    const std::vector<recording::RecordingRowT> before = rows(text(913).c_str());
+    const std::size_t pointsBefore = fixedPoints().size();
+    const int beeps = calls("beepLong");
+
+    // The record key, and the measure-and-record key beside it.
+    ASSERT_EQ(devSetStatus(174, 2), 0);
+    for (std::int16_t key : {c.record, c.measureRecord})
+    {
+        EXPECT_EQ(press(key), std::vector<int>{6030}) << key;
+        EXPECT_EQ(rows(text(913).c_str()), before) << key;
+        EXPECT_EQ(fixedPoints().size(), pointsBefore) << key;
+        EXPECT_FALSE(inTransaction()) << key;
+        EXPECT_EQ(calls("beepLong"), beeps) << key;
+        EXPECT_EQ(narrowOf(dialog->getPointId()), "P2") << key;
+    }
+
+    ASSERT_EQ(devSetStatus(174, 0), 0);
+    EXPECT_EQ(press(c.record), std::vector<int>{BOX_RECORDED});
+    ids.push_back("P2");
+    EXPECT_EQ(measuredIds(), ids);
+    EXPECT_EQ(resultNames(c.resultType), (std::vector<std::string>{"P1", "P2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Road3DField, Road3DRecordKey, ::testing::ValuesIn(RECORD_KEY_CASES),
+                         [](const ::testing::TestParamInfo<RecordKeyCase>& info) { return info.param.name; });
+
 } // namespace
