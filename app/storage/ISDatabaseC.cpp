@@ -512,7 +512,8 @@ bool ISDatabaseC::suspendTransaction(bool& suspended)
         devDbgLogPrintf("FS", "ISDatabaseC", "Job file not attached: the open transaction holds changes");
         return false;
     }
-    if (m_connection.exec("COMMIT;") != ISConnectionC::RC_OK)
+    // The caller's transaction goes on after: what waits on its commit waits on.
+    if (m_connection.suspendTransaction() != ISConnectionC::RC_OK)
         return false;
     suspended = true;
     return true;
@@ -521,7 +522,7 @@ bool ISDatabaseC::suspendTransaction(bool& suspended)
 void ISDatabaseC::resumeTransaction(bool suspended)
 {
     if (suspended)
-        m_connection.exec("BEGIN;");
+        m_connection.resumeTransaction();
 }
 
 // ---- attach and detach ----------------------------------------------------------
