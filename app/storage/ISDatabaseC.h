@@ -160,6 +160,15 @@ public:
     // holds it (its lock, or a WAL it reads). It is not refused: kept as it
     // is, left out of this open, taken again at the next start.
     bool isJobFileInUse(const std::string& name, int contentType) const;
+    // Whether the last attach of this job's file since the open gave up on
+    // the file busy: another program holds it now. Not left out: the
+    // operation that needed it fails, and the job is tried again at its
+    // next use: at once, without the wait, until the user is told
+    // (takeJobFileBusy), so that one operation waits for the file once.
+    bool isJobFileBusy(const std::string& name, int contentType) const;
+    // The same, and the mark taken once the user is told: the next attach
+    // waits for the file again.
+    bool takeJobFileBusy(const std::string& name, int contentType);
     // Whether the file of this job was refused at the open because the
     // commit its journal is part of cannot be decided there: kept as it is
     // with its journal (isJobFileRejected), for a start that can decide it.
@@ -245,8 +254,10 @@ private:
     bool detachLocked(const std::string& alias);
     // A job file found and refused: kept as it is, its job cannot be opened.
     void noteRejected(const std::string& file);
-    // A file the attach found busy: left out of the open, kept as it is.
+    // A file the start's attach found busy: left out of the open, kept as it is.
     void noteInUse(const std::string& file);
+    // A file an attach after the start found busy: that attach fails.
+    void noteBusy(const std::string& file);
     enum CheckT
     {
         CHECK_SOUND,
@@ -308,6 +319,11 @@ private:
     std::vector<std::string> m_undecidedFiles;
     // The files this open moved aside or found in use, as found.
     std::vector<LeftOutT> m_leftOut;
+    // Set while the open attaches every job file.
+    bool m_starting = false;
+    // The files an attach after the start found busy (isJobFileBusy).
+    // Their names, lower case.
+    std::vector<std::string> m_busyFiles;
     // The file names found sound by the quick check since the engine opened.
     std::vector<std::string> m_soundFiles;
     bool m_tempDirectorySet = false;
