@@ -369,6 +369,12 @@ int ISConnectionC::suspendTransaction(std::string* error)
         setError(error, "No transaction open");
         return RC_MISUSE;
     }
+    // One suspended at a time: a second would take the first one's actions.
+    if (!m_heldAfterCommit.empty() || !m_heldOnRollback.empty())
+    {
+        setError(error, "A transaction is suspended already");
+        return RC_MISUSE;
+    }
     // Set aside first: the COMMIT settles what is waiting.
     std::vector<std::function<void()>> done;
     std::vector<std::function<void()>> undo;

@@ -24,7 +24,8 @@
 // rolled back into that does not pass SQLite's integrity check is refused and
 // moved aside at once: once its journal is gone, no later start could tell it
 // from a sound file. A file another program holds (its lock, a WAL it reads)
-// is left out of that start only, as it is.
+// is left out of that start only, as it is; one held after the start fails
+// only the operations that need it (isJobFileBusy).
 //
 // Job ids are 1 to 255, so that every job can be named in a record
 // reference. Ids not handed out since the engine opened go first (lowest
@@ -36,8 +37,9 @@
 //
 // Attaching needs the connection outside a transaction. Inside a caller's
 // transaction that has changed nothing yet, the engine ends it, does its work
-// and begins a new one; when the transaction holds changes, the work is
-// refused rather than committing them behind the caller's back.
+// and begins it again, with the work waiting on its commit and its undo
+// (ISConnectionC::suspendTransaction); when the transaction holds changes, the
+// work is refused rather than committing them behind the caller's back.
 class ISDatabaseC
 {
 public:
