@@ -46,6 +46,10 @@ const TEXT_ID CURRENT_JOB_UNOPENED_NEW_DEFAULT = 23621;
 const TEXT_ID CURRENT_JOB_UNOPENED_IN_USE[] = {23640, 23641};
 const TEXT_ID CURRENT_JOB_UNOPENED_NOW = 23642;
 const TEXT_ID CURRENT_JOB_UNOPENED_NOW_NEW = 23643;
+// A file of the job in use by another program after the start: the
+// operation stored nothing and the job is tried again (two lines after the
+// first line of the in-use box).
+const TEXT_ID CURRENT_JOB_IN_USE_NOW[] = {23650, 23651};
 // Characters a line of the box shows.
 const std::size_t CURRENT_JOB_LINE_FITS = 31;
 
@@ -80,6 +84,8 @@ TimeStampT currentJobNow()
 
 void currentJobMemoryFull()
 {
+    if (nameCurrentJobInUse())
+        return;
     IntMemoryFullDlgC box;
     box.run();
 }
@@ -350,6 +356,29 @@ void nameJobFilesLeftOut()
     }
 }
 
+bool nameCurrentJobInUse()
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    char name[DEV_SYS_TEXT_SIZE] = {};
+    readCurrentJobName(name);
+    if (storage == nullptr || name[0] == '\0')
+        return false;
+    // Both taken: told once, the next use waits for the files again.
+    ISDatabaseC& database = storage->getDatabase();
+    const bool measurements = database.takeJobFileBusy(name, FS_CONTENT_MEASUREMENT);
+    const bool points = database.takeJobFileBusy(name, FS_CONTENT_FIXPOINT);
+    if (!measurements && !points)
+        return false;
+    devDbgLogPrintf("QELM", "CurrentJob", "job %s: its file is in use by another program, nothing stored", name);
+    FixStringT lines[IndividualMsgBoxC::LINES];
+    lines[1].loadText(CURRENT_JOB_UNOPENED_LINES[0]);
+    lines[2].loadText(CURRENT_JOB_UNOPENED_IN_USE[0]);
+    lines[3].loadText(CURRENT_JOB_IN_USE_NOW[0]);
+    lines[4].loadText(CURRENT_JOB_IN_USE_NOW[1]);
+    showUnopenedJobBox(name, lines);
+    return true;
+}
+
 bool ensureJobOpen(std::uint8_t code)
 {
     char name[DEV_SYS_TEXT_SIZE] = {};
@@ -357,6 +386,9 @@ bool ensureJobOpen(std::uint8_t code)
     // Nothing goes into a job one of whose files is damaged.
     if (isJobLoadable(name) && !currentJobFileRejected(name))
         return true;
+    // Another program holds its file now: neither replaced nor made again.
+    if (nameCurrentJobInUse())
+        return false;
     // A job whose file is kept damaged cannot be made again under its name.
     if (replaceUnopenableCurrentJob())
     {

@@ -36,6 +36,12 @@ bool replaceUnopenableCurrentJob();
 // start-up pass, after replaceUnopenableCurrentJob): moved aside and its new
 // name, or in use by another program and kept for the next start.
 void nameJobFilesLeftOut();
+// When a file of the current job was just found in use by another program
+// (an attach after the start gave up on it), names the job in a box: the
+// operation fails and stores nothing, the job stays current and is tried
+// again at its next use. True when it did; the caller then shows no other
+// box (the memory box would say the memory is full).
+bool nameCurrentJobInUse();
 // The share of the job database still free, in percent; 0 without one.
 double getJobMemoryUsePercent();
 // A corrections record when the current job has none or they changed.

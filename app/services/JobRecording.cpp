@@ -141,6 +141,9 @@ TimeStampT jobRecordingNow()
 
 void jobRecordingMemoryFull()
 {
+    // The current job's file held by another program is no full memory.
+    if (nameCurrentJobInUse())
+        return;
     IntMemoryFullDlgC box;
     box.run();
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <iterator>
 #include <new>
 
 #include "platform/ClockC.h"
@@ -137,6 +138,8 @@ ISConnectionC::~ISConnectionC()
     // What the actions refer to may be gone at the end of the program.
     m_afterCommit.clear();
     m_onRollback.clear();
+    m_heldAfterCommit.clear();
+    m_heldOnRollback.clear();
     close();
 }
 
@@ -205,6 +208,9 @@ void ISConnectionC::close()
     // Closing rolls an open transaction back.
     if (m_db != nullptr && sqlite3_get_autocommit(m_db) == 0)
         settle(false);
+    // A suspended transaction is not begun again either.
+    if (!m_heldAfterCommit.empty() || !m_heldOnRollback.empty())
+        settleHeld(false);
     if (m_db != nullptr)
     {
         // Statements still held by result holders keep the handle alive
@@ -345,6 +351,70 @@ void ISConnectionC::settle(bool committed)
     }
     for (auto it = undo.rbegin(); it != undo.rend(); ++it)
         (*it)();
+}
+
+void ISConnectionC::settleHeld(bool committed)
+{
+    m_afterCommit.swap(m_heldAfterCommit);
+    m_onRollback.swap(m_heldOnRollback);
+    m_heldAfterCommit.clear();
+    m_heldOnRollback.clear();
+    settle(committed);
+}
+
+int ISConnectionC::suspendTransaction(std::string* error)
+{
+    if (!isInTransaction())
+    {
+        setError(error, "No transaction open");
+        return RC_MISUSE;
+    }
+    // One suspended at a time: a second would take the first one's actions.
+    if (!m_heldAfterCommit.empty() || !m_heldOnRollback.empty())
+    {
+        setError(error, "A transaction is suspended already");
+        return RC_MISUSE;
+    }
+    // Set aside first: the COMMIT settles what is waiting.
+    std::vector<std::function<void()>> done;
+    std::vector<std::function<void()>> undo;
+    done.swap(m_afterCommit);
+    undo.swap(m_onRollback);
+    const int rc = exec("COMMIT;", error);
+    if (rc == RC_OK)
+    {
+        m_heldAfterCommit = std::move(done);
+        m_heldOnRollback = std::move(undo);
+        return rc;
+    }
+    // Still open: the transaction goes on with its actions. Ended: it ended
+    // without its rows.
+    done.insert(done.end(), std::make_move_iterator(m_afterCommit.begin()),
+                std::make_move_iterator(m_afterCommit.end()));
+    undo.insert(undo.end(), std::make_move_iterator(m_onRollback.begin()),
+                std::make_move_iterator(m_onRollback.end()));
+    m_afterCommit = std::move(done);
+    m_onRollback = std::move(undo);
+    if (!isInTransaction())
+        settle(false);
+    return rc;
+}
+
+int ISConnectionC::resumeTransaction(std::string* error)
+{
+    const int rc = exec("BEGIN;", error);
+    if (rc == RC_OK && isInTransaction())
+    {
+        // Actions registered in the gap ran at once or were dropped, as
+        // outside any transaction.
+        m_afterCommit = std::move(m_heldAfterCommit);
+        m_onRollback = std::move(m_heldOnRollback);
+        m_heldAfterCommit.clear();
+        m_heldOnRollback.clear();
+        return rc;
+    }
+    settleHeld(false);
+    return rc == RC_OK ? RC_ERROR : rc;
 }
 
 int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResultT* result, std::string* error)

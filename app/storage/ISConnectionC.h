@@ -106,6 +106,18 @@ public:
     void afterCommit(std::function<void()> action);
     void onRollback(std::function<void()> action);
 
+    // Attaching and detaching need no transaction open: a caller's
+    // transaction that has changed nothing yet is ended for them and begun
+    // again after. It stays the caller's one: its waiting after-commit and
+    // undo actions are held over the gap and belong to the transaction
+    // begun again, so nothing of them runs at this COMMIT. The COMMIT's
+    // code; a failed one that ended the transaction ended it as a rollback
+    // (the undo actions ran), one that did not leaves it as it was.
+    int suspendTransaction(std::string* error = nullptr);
+    // Begins the suspended transaction again with its held actions. One that
+    // cannot begin is over without a commit: the undo actions run.
+    int resumeTransaction(std::string* error = nullptr);
+
     // Grows with every statement run that is not a plain query (row
     // changes, rollbacks, schema, pragmas) and with every open and close:
     // rows read before are still as stored while it stays. BEGIN and COMMIT
@@ -144,6 +156,8 @@ private:
     // Runs the after-commit or the undo actions of the transaction that just
     // ended and drops the others.
     void settle(bool committed);
+    // The same for the held actions of a suspended transaction.
+    void settleHeld(bool committed);
     // A kept statement for the whole text that no holder stands on, else null.
     std::shared_ptr<ISStatementT> findKept(std::string_view sql);
     std::shared_ptr<ISStatementT> keep(std::string_view sql, sqlite3_stmt* statement);
@@ -159,6 +173,9 @@ private:
     uint64_t m_busyGiveUps = 0;
     std::vector<std::function<void()>> m_afterCommit;
     std::vector<std::function<void()>> m_onRollback;
+    // Those of a suspended transaction, until it is begun again.
+    std::vector<std::function<void()>> m_heldAfterCommit;
+    std::vector<std::function<void()>> m_heldOnRollback;
     // Set by the statement that ended a transaction: 1 committed, 0 rolled
     // back; -1 none ended.
     int m_ended = -1;

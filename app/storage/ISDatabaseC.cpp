@@ -260,6 +260,17 @@ void dropCheckMark(const std::u16string& folder, const std::u16string& file)
                         plat::wideToAnsi(file).c_str());
 }
 
+// The name part of a job file's path, compared as the instrument's file
+// system does: without case.
+std::string lowerFileName(const std::string& file)
+{
+    std::string name = file.substr(file.find_last_of("\\/") + 1);
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
 } // namespace
 
 ISDatabaseC::ISDatabaseC(ISConnectionC& connection) : m_connection(connection) {}
@@ -299,6 +310,7 @@ bool ISDatabaseC::open()
     m_undecidedFiles.clear();
     m_soundFiles.clear();
     m_leftOut.clear();
+    m_busyFiles.clear();
     m_attachedCount = 0;
     m_attachedOrder.clear();
     clearCache();
@@ -337,7 +349,9 @@ bool ISDatabaseC::open()
     // Rows are found by alias (deletion) through this index, not by walks
     // over the registry. A lookup aid only: without it the same rows are found.
     m_connection.exec("CREATE INDEX temp.index_fs_dbname ON fs_jobs ( fs_dbname ASC );");
+    m_starting = true;
     attachExistingJobs();
+    m_starting = false;
     removeStaleSuperJournals();
     return true;
 }
@@ -676,7 +690,8 @@ bool ISDatabaseC::suspendTransaction(bool& suspended)
         devDbgLogPrintf("FS", "ISDatabaseC", "Job file not attached: the open transaction holds changes");
         return false;
     }
-    if (m_connection.exec("COMMIT;") != ISConnectionC::RC_OK)
+    // The caller's transaction goes on after: what waits on its commit waits on.
+    if (m_connection.suspendTransaction() != ISConnectionC::RC_OK)
         return false;
     suspended = true;
     return true;
@@ -685,7 +700,7 @@ bool ISDatabaseC::suspendTransaction(bool& suspended)
 void ISDatabaseC::resumeTransaction(bool suspended)
 {
     if (suspended)
-        m_connection.exec("BEGIN;");
+        m_connection.resumeTransaction();
 }
 
 // ---- attach and detach ----------------------------------------------------------
@@ -713,13 +728,36 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     if (!hostPathOf(file, host))
         return false;
     // A file busy to the end of the retries is held by another program: not
-    // a fault of the file.
+    // a fault of the file. At the start it is left out of the open; after
+    // it, only the operation that needed it fails.
     const uint64_t busyGiveUps = m_connection.getBusyGiveUps();
+    const auto noteBusyGiveUp = [this, &file]() {
+        if (m_starting)
+            noteInUse(file);
+        else
+            noteBusy(file);
+    };
+    // Found busy before and not named yet: the same operation asks again
+    // (its lookups, its checks), and each wait would take the whole retries.
+    const std::string fileName = lowerFileName(file);
+    const bool busyBefore = std::find(m_busyFiles.begin(), m_busyFiles.end(), fileName) != m_busyFiles.end();
+    const int busyRetries = busyBefore ? m_connection.setBusyRetries(0) : 0;
+    struct RetriesBackT
+    {
+        ISConnectionC& connection;
+        bool set;
+        int retries;
+        ~RetriesBackT()
+        {
+            if (set)
+                connection.setBusyRetries(retries);
+        }
+    } retriesBack{m_connection, busyBefore, busyRetries};
     ISConnectionC::ValuesT values{ISBindValueT::ofText(host), ISBindValueT::ofText(alias)};
     if (m_connection.executeWith("ATTACH ? AS ?", values) != ISConnectionC::RC_OK)
     {
         if (m_connection.getBusyGiveUps() != busyGiveUps)
-            noteInUse(file);
+            noteBusyGiveUp();
         // A file SQLite cannot take at all (its header damaged, unreadable).
         else if (plat::fileExists(plat::ansiToWide(file)))
             noteRejected(file);
@@ -732,6 +770,7 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     int type = contentType;
     if (verifyJobSchema(&jobName, type, name != nullptr))
     {
+        m_busyFiles.erase(std::remove(m_busyFiles.begin(), m_busyFiles.end(), fileName), m_busyFiles.end());
         if (!registerJob)
             return setAttached(alias, 1);
         ISConnectionC::ValuesT row{ISBindValueT::ofInt(jobId), ISBindValueT::ofText(jobName),
@@ -749,7 +788,7 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     {
         m_prefix = "main.";
         detachLocked(alias);
-        noteInUse(file);
+        noteBusyGiveUp();
         return false;
     }
 
@@ -785,13 +824,34 @@ void ISDatabaseC::noteRejected(const std::string& file)
 void ISDatabaseC::noteInUse(const std::string& file)
 {
     LeftOutT leftOut;
-    leftOut.file = file.substr(file.find_last_of("\\/") + 1);
-    for (char& c : leftOut.file)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    leftOut.file = lowerFileName(file);
     m_leftOut.push_back(leftOut);
     devDbgLogPrintf("FS", "ISDatabaseC", "Job file in use by another program, left for the next start: %s",
                     file.c_str());
+}
+
+void ISDatabaseC::noteBusy(const std::string& file)
+{
+    const std::string name = lowerFileName(file);
+    if (std::find(m_busyFiles.begin(), m_busyFiles.end(), name) == m_busyFiles.end())
+        m_busyFiles.push_back(name);
+    devDbgLogPrintf("FS", "ISDatabaseC", "Job file in use by another program, not attached now: %s", file.c_str());
+}
+
+bool ISDatabaseC::isJobFileBusy(const std::string& name, int contentType) const
+{
+    const std::string file = makeFileName(name, contentType);
+    return std::find(m_busyFiles.begin(), m_busyFiles.end(), file) != m_busyFiles.end();
+}
+
+bool ISDatabaseC::takeJobFileBusy(const std::string& name, int contentType)
+{
+    const std::string file = makeFileName(name, contentType);
+    const auto found = std::find(m_busyFiles.begin(), m_busyFiles.end(), file);
+    if (found == m_busyFiles.end())
+        return false;
+    m_busyFiles.erase(found);
+    return true;
 }
 
 bool ISDatabaseC::isJobFileUndecided(const std::string& name, int contentType) const

@@ -26,7 +26,8 @@
 // from a sound file. A check mark on the medium before the attach keeps
 // such a file checked at every start until it holds up or its move aside
 // is on the medium. A file another program holds (its lock, a WAL it reads)
-// is left out of that start only, as it is.
+// is left out of that start only, as it is; one held after the start fails
+// only the operations that need it (isJobFileBusy).
 //
 // Job ids are 1 to 255, so that every job can be named in a record
 // reference. Ids not handed out since the engine opened go first (lowest
@@ -38,8 +39,9 @@
 //
 // Attaching needs the connection outside a transaction. Inside a caller's
 // transaction that has changed nothing yet, the engine ends it, does its work
-// and begins a new one; when the transaction holds changes, the work is
-// refused rather than committing them behind the caller's back.
+// and begins it again, with the work waiting on its commit and its undo
+// (ISConnectionC::suspendTransaction); when the transaction holds changes, the
+// work is refused rather than committing them behind the caller's back.
 class ISDatabaseC
 {
 public:
@@ -165,6 +167,15 @@ public:
     // Whether the file of this job was found damaged at the open and could
     // not be moved aside: kept under its name, refused at every start.
     bool isJobFileKeptDamaged(const std::string& name, int contentType) const;
+    // Whether the last attach of this job's file since the open gave up on
+    // the file busy: another program holds it now. Not left out: the
+    // operation that needed it fails, and the job is tried again at its
+    // next use: at once, without the wait, until the user is told
+    // (takeJobFileBusy), so that one operation waits for the file once.
+    bool isJobFileBusy(const std::string& name, int contentType) const;
+    // The same, and the mark taken once the user is told: the next attach
+    // waits for the file again.
+    bool takeJobFileBusy(const std::string& name, int contentType);
     // Whether the file of this job was refused at the open because the
     // commit its journal is part of cannot be decided there: kept as it is
     // with its journal (isJobFileRejected), for a start that can decide it.
@@ -261,8 +272,10 @@ private:
     bool detachLocked(const std::string& alias);
     // A job file found and refused: kept as it is, its job cannot be opened.
     void noteRejected(const std::string& file);
-    // A file the attach found busy: left out of the open, kept as it is.
+    // A file the start's attach found busy: left out of the open, kept as it is.
     void noteInUse(const std::string& file);
+    // A file an attach after the start found busy: that attach fails.
+    void noteBusy(const std::string& file);
     enum CheckT
     {
         CHECK_SOUND,
@@ -326,6 +339,11 @@ private:
     std::vector<std::string> m_undecidedFiles;
     // The files this open moved aside or found in use, as found.
     std::vector<LeftOutT> m_leftOut;
+    // Set while the open attaches every job file.
+    bool m_starting = false;
+    // The files an attach after the start found busy (isJobFileBusy).
+    // Their names, lower case.
+    std::vector<std::string> m_busyFiles;
     // The file names found sound by the quick check since the engine opened.
     std::vector<std::string> m_soundFiles;
     bool m_tempDirectorySet = false;

@@ -26,6 +26,7 @@
 #include "app/storage/FS3DOffsetC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSJobC.h"
+#include "app/storage/FSJobIteratorC.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
@@ -571,6 +572,82 @@ TEST_F(JobRecordingTest, AJobFileAnotherProgramHoldsAtTheStartIsNamedInUseAndTak
               std::vector<int>{});
     EXPECT_EQ(rows(), site);
     EXPECT_TRUE(isJobLoadable("SPARE"));
+}
+
+// Mended: a job attached again after the start (it had been detached as
+// the one used longest ago of more than ten) while another program held its
+// file was taken away for the rest of the session: the current job was
+// replaced, or a new default job made. That record fails with the box
+// naming the job as in use; the job stays current and nothing goes
+// elsewhere; once the other program lets go, the next record goes into it.
+TEST_F(JobRecordingTest, AJobAnotherProgramHoldsAfterTheStartFailsThatRecordWithItsBoxAndIsTakenAtItsNextUse)
+{
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    const std::vector<RecordingRowT> site = rows();
+    ISDatabaseC& database = FSStorageC::getInstance()->getDatabase();
+    for (int i = 0; i < ISDatabaseC::MAX_ATTACHED; ++i)
+        makeJob(("J" + std::to_string(i)).c_str());
+    const auto siteAttached = [&database] {
+        for (const std::string& alias : database.getAttachedAliases())
+        {
+            std::string name;
+            int type = 0;
+            int jobId = std::atoi(alias.c_str() + 4);
+            if (database.getJobOfId(jobId, name, type) && name == "SITE")
+                return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(siteAttached());
+    const auto jobNames = [] {
+        std::vector<std::string> names;
+        FSJobIteratorC it;
+        it.setWrapAround(false);
+        if (it.start(false))
+            do
+                names.push_back(it.getJobName() != nullptr ? it.getJobName() : "");
+            while (it.next());
+        return names;
+    };
+    const std::vector<std::string> jobs = jobNames();
+    ISConnectionC holder;
+    ASSERT_TRUE(holder.open(m_root.host("Internal Memory/DB/job-site-01.db")));
+    ASSERT_EQ(holder.exec("BEGIN EXCLUSIVE;"), ISConnectionC::RC_OK);
+    {
+        plat::ManualClockC clock;
+        plat::ClockC::install(&clock);
+        ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+        const std::size_t shownBefore = m_factory.lines.size();
+        id = wide("P2");
+        EXPECT_EQ(record(id), std::vector<int>{6745});
+        ASSERT_EQ(m_factory.lines.size(), shownBefore + 1);
+        std::vector<std::string> shown;
+        for (const std::string& line : m_factory.lines[shownBefore])
+            if (line != "" && line != " ")
+                shown.push_back(line);
+        EXPECT_EQ(shown, (std::vector<std::string>{"SITE", "cannot be opened: its file is",
+                                                   "in use by another program and", "nothing was stored. Try again",
+                                                   "once that program lets go."}));
+    }
+    EXPECT_EQ(text(913), "SITE");
+    EXPECT_EQ(narrow(id), "P2");
+    EXPECT_EQ(calls("beepLong"), 1);
+    EXPECT_EQ(jobNames(), jobs) << "no job made in its place";
+    EXPECT_FALSE(database.isJobFileInUse("SITE", FS_CONTENT_MEASUREMENT)) << "not left out for the session";
+    EXPECT_EQ(boxesOf([] { nameJobFilesLeftOut(); }), std::vector<int>{});
+    for (int i = 0; i < ISDatabaseC::MAX_ATTACHED; ++i)
+        EXPECT_EQ(count(rows(("J" + std::to_string(i)).c_str()), FS_ITEM_MEASUREMENT), 0);
+
+    EXPECT_EQ(holder.exec("COMMIT;"), ISConnectionC::RC_OK);
+    holder.close();
+    EXPECT_EQ(record(id), std::vector<int>{});
+    EXPECT_EQ(narrow(id), "P3");
+    EXPECT_EQ(text(913), "SITE");
+    const std::vector<RecordingRowT> after = rows();
+    ASSERT_GE(after.size(), site.size());
+    EXPECT_EQ(std::vector<RecordingRowT>(after.begin(), after.begin() + static_cast<long>(site.size())), site);
+    EXPECT_EQ(count(after, FS_ITEM_MEASUREMENT), count(site, FS_ITEM_MEASUREMENT) + 1);
 }
 
 // Mended: the default job's file held where it is at the start (here

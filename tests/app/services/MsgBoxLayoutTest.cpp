@@ -344,7 +344,8 @@ namespace
 {
 // The box of a job file the start left out (box 6745 as the current job's
 // refusal composes it): moved aside after a crash under the longest job
-// name, and in use by another program, in both languages.
+// name, in use by another program at the start, and in use after it (the
+// operation failed), in both languages.
 TEST_F(MsgBoxLayoutTest, TheBoxesOfAJobFileLeftOutAtTheStartMatchTheirGoldenFrames)
 {
     const auto loaded = [](TEXT_ID id) {
@@ -378,6 +379,17 @@ TEST_F(MsgBoxLayoutTest, TheBoxesOfAJobFileLeftOutAtTheStartMatchTheirGoldenFram
                                   loaded(23640), loaded(23641), now);
             ASSERT_NE(draw(box), nullptr) << language;
             const std::string diff = gfx::compareGolden(std::string("w70_job_in_use_box_") + language,
+                                                        gfx::frameCodes(*m_view, false, false), 320, 240);
+            EXPECT_TRUE(diff.empty()) << diff;
+            box.hide();
+            m_view->clear();
+        }
+        {
+            // Held after the start: the operation stored nothing, the job stays.
+            IndividualMsgBoxC box(loaded(23605), narrowText("ABCDEFGHIJKLMNOP"), loaded(23606), loaded(23640),
+                                  loaded(23650), loaded(23651));
+            ASSERT_NE(draw(box), nullptr) << language;
+            const std::string diff = gfx::compareGolden(std::string("w70_job_in_use_now_box_") + language,
                                                         gfx::frameCodes(*m_view, false, false), 320, 240);
             EXPECT_TRUE(diff.empty()) << diff;
             box.hide();

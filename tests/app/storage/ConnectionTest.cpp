@@ -167,6 +167,54 @@ TEST(ISConnection, WorkWaitingOnATransactionFollowsHowItEnds)
     }
 }
 
+// A caller's transaction without changes ended for an attach and begun
+// again is still the caller's: the work waiting on its commit waits on over
+// the gap and follows the real end, once; work registered in the gap is
+// done at once, as outside any transaction. A close in the gap ends it
+// without its commit.
+TEST(ISConnection, ASuspendedTransactionKeepsItsWaitingWorkOverTheGap)
+{
+    enum EndT
+    {
+        END_COMMIT,
+        END_ROLLBACK,
+        END_CLOSE_IN_GAP,
+    };
+    for (const EndT end : {END_COMMIT, END_ROLLBACK, END_CLOSE_IN_GAP})
+    {
+        SCOPED_TRACE(end);
+        ISConnectionC c;
+        ASSERT_TRUE(c.open(":memory:"));
+        ASSERT_EQ(c.exec("CREATE TABLE t ( i INTEGER );"), 0);
+        EXPECT_NE(c.suspendTransaction(), 0) << "none open";
+        std::vector<std::string> ran;
+        ASSERT_EQ(c.exec("BEGIN;"), 0);
+        c.afterCommit([&ran] { ran.push_back("done"); });
+        c.onRollback([&ran] { ran.push_back("undone"); });
+        ASSERT_EQ(c.suspendTransaction(), 0);
+        EXPECT_FALSE(c.isInTransaction());
+        EXPECT_TRUE(ran.empty()) << "the suspend's COMMIT is not the end";
+        ASSERT_EQ(c.exec("ATTACH ':memory:' AS other;"), 0);
+        c.afterCommit([&ran] { ran.push_back("gap"); });
+        c.onRollback([&ran] { ran.push_back("gap undone"); });
+        if (end == END_CLOSE_IN_GAP)
+        {
+            c.close();
+            EXPECT_EQ(ran, (std::vector<std::string>{"gap", "undone"}));
+            continue;
+        }
+        ASSERT_EQ(c.resumeTransaction(), 0);
+        EXPECT_TRUE(c.isInTransaction());
+        ASSERT_EQ(c.exec("INSERT INTO t VALUES (1);"), 0);
+        EXPECT_EQ(ran, std::vector<std::string>{"gap"});
+        ASSERT_EQ(c.exec(end == END_COMMIT ? "COMMIT;" : "ROLLBACK;"), 0);
+        EXPECT_EQ(ran, (std::vector<std::string>{"gap", end == END_COMMIT ? "done" : "undone"}));
+        // None of it runs again at the next transaction's end.
+        ASSERT_EQ(c.exec("BEGIN; COMMIT;"), 0);
+        EXPECT_EQ(ran.size(), 2u);
+    }
+}
+
 TEST(ISConnection, OpenRefusesAnEmptyPathAndAFolder)
 {
     ISConnectionC c;

@@ -687,6 +687,68 @@ TEST_F(ISDatabaseTest, AJobFileAnotherProgramHoldsIsLeftForTheNextStartWithinASe
     }
 }
 
+// A job file another program takes after the start (a database browser
+// opened on it while the job was detached as the one used longest ago of
+// more than ten) fails only the operations that need it: not left out, not
+// refused. One operation waits for it once: its later lookups give up at
+// once until the user is told, and the next lookup then waits again. Once
+// let go, the job is attached and written as before.
+TEST_F(ISDatabaseTest, AJobFileAnotherProgramTakesAfterTheStartFailsOnlyTheOperationsThatNeedIt)
+{
+    put("Held", "A");
+    for (int i = 0; i < ISDatabaseC::MAX_ATTACHED; ++i)
+        put("Other" + std::to_string(i), "A");
+    for (const std::string& attached : db().getAttachedAliases())
+    {
+        std::string name;
+        int type = 0;
+        ASSERT_TRUE(db().getJobOfId(std::atoi(attached.c_str() + 4), name, type));
+        ASSERT_NE(name, "Held");
+    }
+    const std::string file = dbHost("job-held-01.db");
+    LockHolderC holder(file, "exclusive", m_root.outside());
+    ASSERT_TRUE(holder.holds()) << holder.answer();
+    std::string alias;
+    int id = 0;
+    {
+        plat::ManualClockC clock;
+        plat::ClockC::install(&clock);
+        ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+        const uint64_t fullWait = ISConnectionC::BUSY_RETRIES * ISConnectionC::BUSY_PAUSE_MS;
+        EXPECT_EQ(db().lookupJob("Held", 1, alias, id), ISDatabaseC::LOOKUP_NOT_ATTACHED);
+        const uint64_t first = pump.advanced();
+        EXPECT_GE(first, fullWait);
+        EXPECT_TRUE(db().isJobFileBusy("Held", 1));
+        EXPECT_FALSE(db().isJobFileBusy("Other0", 1));
+        EXPECT_FALSE(db().isJobFileInUse("Held", 1));
+        EXPECT_FALSE(db().isJobFileRejected("Held", 1));
+        EXPECT_FALSE(db().wasJobFileRejected());
+        ISDatabaseC::LeftOutT leftOut;
+        EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut));
+        // The same operation asks again: no second wait.
+        EXPECT_FALSE(BlobItemC(10, "Held", 1).store());
+        EXPECT_EQ(db().lookupJob("Held", 1, alias, id), ISDatabaseC::LOOKUP_NOT_ATTACHED);
+        EXPECT_LE(pump.advanced() - first, ISConnectionC::BUSY_PAUSE_MS);
+        EXPECT_EQ(storage()->countItems("Other0", 1, 0), 1);
+        // Told: the next operation waits for it again.
+        EXPECT_TRUE(db().takeJobFileBusy("Held", 1));
+        EXPECT_FALSE(db().takeJobFileBusy("Held", 1));
+        const uint64_t told = pump.advanced();
+        EXPECT_EQ(db().lookupJob("Held", 1, alias, id), ISDatabaseC::LOOKUP_NOT_ATTACHED);
+        EXPECT_GE(pump.advanced() - told, fullWait);
+        EXPECT_TRUE(db().isJobFileBusy("Held", 1));
+    }
+    holder.release();
+    // Let go: taken at its next use, without a new start.
+    EXPECT_EQ(db().lookupJob("Held", 1, alias, id), ISDatabaseC::LOOKUP_OK);
+    EXPECT_FALSE(db().isJobFileBusy("Held", 1));
+    put("Held", "B");
+    EXPECT_EQ(storage()->countItems("Held", 1, 0), 2);
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(sqliteCli(file, "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main ORDER BY fs_recid;"), "A\nB\n");
+}
+
 // A job file left with a journal by a crash is checked whole after the
 // journal is rolled back or dropped at the start: one whose index lost a
 // row of its table (what a dropped half of a commit left) is refused by

@@ -98,6 +98,56 @@ TEST_F(FSWriteTransactionTest, WorkBesideTheRowsWaitsForTheOutermostTransaction)
     }
 }
 
+// Work a writer registers before the action's first change waits for the
+// action's end also when a job is attached inside it (made there, or
+// attached again after it was detached): the attach ends the transaction
+// and begins it again, and neither is the action's end.
+TEST_F(FSWriteTransactionTest, WorkRegisteredBeforeAJobIsAttachedInsideTheActionFollowsItsEnd)
+{
+    put("SITE", "M0");
+    put("AWAY", "M0");
+    struct CaseT
+    {
+        const char* job; // written first in the action: attached there
+        bool made;       // made there; else detached before
+        bool commit;
+    };
+    const CaseT cases[] = {
+        {"AWAY", false, false}, {"AWAY", false, true}, {"MADE1", true, false}, {"MADE2", true, true}};
+    for (const CaseT& k : cases)
+    {
+        SCOPED_TRACE(std::string(k.job) + (k.commit ? " committed" : " rolled back"));
+        const int before = k.made ? 0 : measurements(k.job);
+        const int siteBefore = measurements("SITE");
+        if (!k.made)
+        {
+            std::string alias;
+            int jobId = 0;
+            ASSERT_TRUE(db().findJob(k.job, FS_CONTENT_MEASUREMENT, alias, jobId));
+            ASSERT_TRUE(db().detachJob(alias));
+            ASSERT_FALSE(db().isAttached(alias));
+        }
+        std::vector<std::string> ran;
+        {
+            FSWriteTransactionC whole("SITE", {FS_CONTENT_MEASUREMENT});
+            ASSERT_TRUE(whole.isOwn());
+            FSWriteTransactionC::afterCommit([&ran] { ran.push_back("done"); });
+            FSWriteTransactionC::onRollback([&ran] { ran.push_back("undone"); });
+            put(k.job, "M1");
+            put("SITE", "M1");
+            EXPECT_TRUE(ran.empty());
+            EXPECT_TRUE(storage()->getConnection().isInTransaction());
+            if (k.commit)
+                EXPECT_TRUE(whole.commit());
+            else
+                whole.rollback();
+        }
+        EXPECT_EQ(ran, std::vector<std::string>{k.commit ? "done" : "undone"});
+        EXPECT_EQ(measurements(k.job), before + (k.commit ? 1 : 0));
+        EXPECT_EQ(measurements("SITE"), siteBefore + (k.commit ? 1 : 0));
+    }
+}
+
 TEST_F(FSWriteTransactionTest, AFullStorageMakesNoJobFileAndStoresNothing)
 {
     storage()->setMemoryFull(true);

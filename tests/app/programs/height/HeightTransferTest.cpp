@@ -38,7 +38,9 @@
 #include "app/programs/station/SstPtIdEntryDlgC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSStationC.h"
+#include "app/storage/FSStorageC.h"
 #include "app/storage/FSUserIteratorC.h"
+#include "app/storage/ISDatabaseC.h"
 
 namespace
 {
@@ -344,6 +346,39 @@ TEST_F(HeightTransferModel, ARefusedRepeatLeavesTheFaceAndTheCountAsTheyWere)
         EXPECT_TRUE(m.checkTargetFaces());
         EXPECT_EQ(m.m_check.flags & TargetCheckT::FLAG_FACE_ONE_ONLY, TargetCheckT::FLAG_FACE_ONE_ONLY);
     }
+}
+
+// Mended: inside a caller's transaction that had changed nothing yet, the
+// first result record attached the job's file (detached as the one used
+// longest ago): the attach ended the transaction and began it again, and
+// the undo the store registered before its first write was dropped there.
+// The caller's rollback then took the records out but left them marked as
+// stored: they never reached the job. Now the rollback marks them to be
+// stored again, and the next store writes them.
+TEST_F(HeightTransferModel, ACallersRollbackAfterTheJobWasAttachedInsideMarksTheResultsToBeStoredAgain)
+{
+    HeightTransferModelC& m = *m_model;
+    m.m_result.height = 100.5;
+    m.m_result.sdHeight = 0.002;
+    m.m_stored = 0;
+    FSStorageC* storage = FSStorageC::getInstance();
+    ISDatabaseC& database = storage->getDatabase();
+    const int results = hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESULT);
+    std::string alias;
+    int jobId = 0;
+    ASSERT_TRUE(database.findJob("SITE", FS_CONTENT_MEASUREMENT, alias, jobId));
+    ASSERT_TRUE(database.detachJob(alias));
+    ASSERT_TRUE(storage->transaction(FSStorageC::TRANSACTION_BEGIN));
+    EXPECT_TRUE(m.storeAll());
+    EXPECT_TRUE(database.isAttached(alias)) << "attached inside the caller's transaction";
+    EXPECT_EQ(m.m_stored, 1u);
+    ASSERT_TRUE(storage->transaction(FSStorageC::TRANSACTION_ROLLBACK));
+    EXPECT_EQ(m.m_stored, 0u);
+    EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESULT), results);
+
+    EXPECT_TRUE(m.storeAll());
+    EXPECT_EQ(m.m_stored, 1u);
+    EXPECT_EQ(hgtCount(FS_ITEM_HEIGHT_TRANSFER_RESULT), results + 1);
 }
 
 // ---------------------------------------------------------------- dialogs
