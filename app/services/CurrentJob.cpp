@@ -84,8 +84,7 @@ TimeStampT currentJobNow()
 
 void currentJobMemoryFull()
 {
-    if (nameCurrentJobInUse())
-        return;
+    // Names the job in use instead when another program holds its file.
     IntMemoryFullDlgC box;
     box.run();
 }
@@ -153,13 +152,13 @@ void readDefaultJobName(char (&name)[DEV_SYS_TEXT_SIZE])
 
 // The box of a job that cannot be opened: the title, the job's name and
 // four lines.
-void showUnopenedJobBox(const char* name, FixStringT (&lines)[IndividualMsgBoxC::LINES])
+int showUnopenedJobBox(const char* name, FixStringT (&lines)[IndividualMsgBoxC::LINES])
 {
     FixStringT title;
     title.loadText(CURRENT_JOB_UNOPENED_TITLE);
     lines[0].assignNarrow(name);
     IndividualMsgBoxC box(title, lines[0], lines[1], lines[2], lines[3], lines[4]);
-    box.run();
+    return box.run();
 }
 
 bool isDefaultJobName(const char* name)
@@ -356,7 +355,7 @@ void nameJobFilesLeftOut()
     }
 }
 
-bool nameCurrentJobInUse()
+bool nameCurrentJobInUse(int* answer)
 {
     FSStorageC* storage = FSStorageC::getInstance();
     char name[DEV_SYS_TEXT_SIZE] = {};
@@ -375,7 +374,9 @@ bool nameCurrentJobInUse()
     lines[2].loadText(CURRENT_JOB_UNOPENED_IN_USE[0]);
     lines[3].loadText(CURRENT_JOB_IN_USE_NOW[0]);
     lines[4].loadText(CURRENT_JOB_IN_USE_NOW[1]);
-    showUnopenedJobBox(name, lines);
+    const int shown = showUnopenedJobBox(name, lines);
+    if (answer != nullptr)
+        *answer = shown;
     return true;
 }
 

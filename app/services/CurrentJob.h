@@ -40,8 +40,8 @@ void nameJobFilesLeftOut();
 // (an attach after the start gave up on it), names the job in a box: the
 // operation fails and stores nothing, the job stays current and is tried
 // again at its next use. True when it did; the caller then shows no other
-// box (the memory box would say the memory is full).
-bool nameCurrentJobInUse();
+// box (the memory box would say the memory is full). answer: the box's.
+bool nameCurrentJobInUse(int* answer = nullptr);
 // The share of the job database still free, in percent; 0 without one.
 double getJobMemoryUsePercent();
 // A corrections record when the current job has none or they changed.

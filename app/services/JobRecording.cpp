@@ -141,9 +141,8 @@ TimeStampT jobRecordingNow()
 
 void jobRecordingMemoryFull()
 {
-    // The current job's file held by another program is no full memory.
-    if (nameCurrentJobInUse())
-        return;
+    // The current job's file held by another program is no full memory:
+    // the box names the job in use then.
     IntMemoryFullDlgC box;
     box.run();
 }

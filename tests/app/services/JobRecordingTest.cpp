@@ -21,6 +21,7 @@
 #include "app/services/CurrentJob.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/ExchangeFormatsIC.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/JobRecordQueries.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FS3DOffsetC.h"
@@ -648,6 +649,49 @@ TEST_F(JobRecordingTest, AJobAnotherProgramHoldsAfterTheStartFailsThatRecordWith
     ASSERT_GE(after.size(), site.size());
     EXPECT_EQ(std::vector<RecordingRowT>(after.begin(), after.begin() + static_cast<long>(site.size())), site);
     EXPECT_EQ(count(after, FS_ITEM_MEASUREMENT), count(site, FS_ITEM_MEASUREMENT) + 1);
+}
+
+// A program that tells a failed write with its own memory box: while
+// another program holds the current job's file, the box names the job in
+// use (it is no full memory), once; a failure after that is the memory box.
+TEST_F(JobRecordingTest, AProgramsOwnMemoryBoxNamesTheCurrentJobInUseWhenAnotherProgramHoldsItsFile)
+{
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    for (int i = 0; i < ISDatabaseC::MAX_ATTACHED; ++i)
+        makeJob(("J" + std::to_string(i)).c_str());
+    const auto memoryBox = [] {
+        IntMemoryFullDlgC box;
+        box.run();
+    };
+    EXPECT_EQ(boxesOf(memoryBox), std::vector<int>{6700}) << "no file held: the memory box";
+    ISConnectionC holder;
+    ASSERT_TRUE(holder.open(m_root.host("Internal Memory/DB/job-site-01.db")));
+    ASSERT_EQ(holder.exec("BEGIN EXCLUSIVE;"), ISConnectionC::RC_OK);
+    {
+        plat::ManualClockC clock;
+        plat::ClockC::install(&clock);
+        ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+        // The program's write finds its job first: the attach gives up.
+        std::string alias;
+        int jobId = 0;
+        EXPECT_FALSE(FSStorageC::getInstance()->getDatabase().findJob("SITE", FS_CONTENT_MEASUREMENT, alias, jobId));
+        const std::size_t shownBefore = m_factory.lines.size();
+        EXPECT_EQ(boxesOf(memoryBox), std::vector<int>{6745});
+        ASSERT_EQ(m_factory.lines.size(), shownBefore + 1);
+        std::vector<std::string> shown;
+        for (const std::string& line : m_factory.lines[shownBefore])
+            if (line != "" && line != " ")
+                shown.push_back(line);
+        EXPECT_EQ(shown, (std::vector<std::string>{"SITE", "cannot be opened: its file is",
+                                                   "in use by another program and", "nothing was stored. Try again",
+                                                   "once that program lets go."}));
+        EXPECT_EQ(boxesOf(memoryBox), std::vector<int>{6700}) << "told once";
+    }
+    EXPECT_EQ(holder.exec("COMMIT;"), ISConnectionC::RC_OK);
+    holder.close();
+    EXPECT_EQ(text(913), "SITE");
+    EXPECT_EQ(record(id), std::vector<int>{});
 }
 
 // Mended: the default job's file held where it is at the start (here
