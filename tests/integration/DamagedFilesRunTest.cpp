@@ -251,7 +251,7 @@ TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAn
     expectGolden("job-box.png", "w144_damaged_points_job_box");
     for (size_t i = 0; i < kept.size(); ++i)
         EXPECT_EQ(bytes(kept[i]), before[i]) << kept[i] << " is kept as it was";
-    const std::string db = jobFileWith(10);
+    const std::string db = jobFileWith(10, true);
     ASSERT_FALSE(db.empty()) << "nothing recorded";
     EXPECT_EQ(fs::path(db).filename(), "job-default-01.db");
 }
@@ -330,7 +330,7 @@ TEST_F(DamagedFilesRun, AnUndecidedCommitOfTheDefaultJobRecordsIntoANamedNewJobA
     const std::string records = "SELECT fs_textid FROM fs_main WHERE fs_itemtype = 10 ORDER BY fs_recid;";
     const std::string standIn = (folder / "job-default2-01.db").string();
     EXPECT_EQ(starterframes::sqlite(standIn, records), "DEFAULT\n1\n");
-    EXPECT_EQ(jobFileWith(10), standIn) << "recorded into one job only";
+    EXPECT_EQ(jobFileWith(10, true), standIn) << "recorded into one job only";
     const std::string standInRows = starterframes::sqlite(standIn, all);
 
     // The super-journal writable again: the start points the commit here

@@ -162,13 +162,14 @@ protected:
         return out;
     }
     // The job file holding records of the item type; empty when none does.
-    // A file with a journal beside it is not read: sqlite3 would decide its
-    // commit (the instrument holds such a file for a later start).
-    std::string jobFileWith(int itemType) const
+    // leaveJournalled: a file with a journal beside it is not read, as
+    // sqlite3 would decide its commit (one the instrument holds for a later
+    // start).
+    std::string jobFileWith(int itemType, bool leaveJournalled = false) const
     {
         const std::string count = "SELECT count(*) FROM fs_main WHERE fs_itemtype = " + std::to_string(itemType) + ";";
         for (const std::string& db : jobFiles())
-            if (std::filesystem::exists(db + "-journal"))
+            if (leaveJournalled && std::filesystem::exists(db + "-journal"))
                 continue;
             else if (const std::string out = sqlite(db, count);
                 out != "0\n" && !out.empty() && out.find_first_not_of("0123456789\n") == std::string::npos)

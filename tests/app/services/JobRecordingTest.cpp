@@ -41,6 +41,16 @@
 
 namespace
 {
+// The lines a box showed, without its blank ones.
+std::vector<std::string> shownLines(const std::vector<std::string>& box)
+{
+    std::vector<std::string> shown;
+    for (const std::string& line : box)
+        if (line != "" && line != " ")
+            shown.push_back(line);
+    return shown;
+}
+
 using namespace recording;
 
 class JobRecordingTest : public RecordingFixture
@@ -623,10 +633,7 @@ TEST_F(JobRecordingTest, AJobAnotherProgramHoldsAfterTheStartFailsThatRecordWith
         id = wide("P2");
         EXPECT_EQ(record(id), std::vector<int>{6745});
         ASSERT_EQ(m_factory.lines.size(), shownBefore + 1);
-        std::vector<std::string> shown;
-        for (const std::string& line : m_factory.lines[shownBefore])
-            if (line != "" && line != " ")
-                shown.push_back(line);
+        const std::vector<std::string> shown = shownLines(m_factory.lines[shownBefore]);
         EXPECT_EQ(shown, (std::vector<std::string>{"SITE", "cannot be opened: its file is",
                                                    "in use by another program and", "nothing was stored. Try again",
                                                    "once that program lets go."}));
@@ -679,10 +686,7 @@ TEST_F(JobRecordingTest, AProgramsOwnMemoryBoxNamesTheCurrentJobInUseWhenAnother
         const std::size_t shownBefore = m_factory.lines.size();
         EXPECT_EQ(boxesOf(memoryBox), std::vector<int>{6745});
         ASSERT_EQ(m_factory.lines.size(), shownBefore + 1);
-        std::vector<std::string> shown;
-        for (const std::string& line : m_factory.lines[shownBefore])
-            if (line != "" && line != " ")
-                shown.push_back(line);
+        const std::vector<std::string> shown = shownLines(m_factory.lines[shownBefore]);
         EXPECT_EQ(shown, (std::vector<std::string>{"SITE", "cannot be opened: its file is",
                                                    "in use by another program and", "nothing was stored. Try again",
                                                    "once that program lets go."}));
@@ -740,10 +744,7 @@ TEST_F(JobRecordingTest, AHeldDefaultJobFileLeavesTheRecordsToADefaultJobUnderAF
               }),
               std::vector<int>{6745});
     ASSERT_EQ(m_factory.lines.size(), shownBefore + 1);
-    std::vector<std::string> shown;
-    for (const std::string& line : m_factory.lines[shownBefore])
-        if (line != "" && line != " ")
-            shown.push_back(line);
+    const std::vector<std::string> shown = shownLines(m_factory.lines[shownBefore]);
     EXPECT_EQ(shown, (std::vector<std::string>{defaultJob, "cannot be opened: its file is",
                                                "in use by another program and", "kept for the next start.",
                                                "Current job: " + standIn}));
@@ -831,10 +832,7 @@ TEST_F(JobRecordingTest, ACurrentJobDamagedBehindItsJournalIsNamedWithItsFilesNe
               }),
               std::vector<int>{6745});
     ASSERT_EQ(m_factory.lines.size(), before + 1);
-    std::vector<std::string> shown;
-    for (const std::string& line : m_factory.lines[before])
-        if (line != "" && line != " ")
-            shown.push_back(line);
+    const std::vector<std::string> shown = shownLines(m_factory.lines[before]);
     EXPECT_EQ(shown, (std::vector<std::string>{job, "cannot be opened: its file is", "damaged and kept unchanged as",
                                                "job-abcdefghijklmnop-01.db", ".damaged2"}));
     EXPECT_EQ(text(913), "OTHER");
@@ -915,10 +913,7 @@ TEST_F(JobRecordingTest, ADamagedDefaultJobFileThatCannotBeMovedAsideIsNamedAtEv
                   }),
                   std::vector<int>{6745});
         ASSERT_EQ(m_factory.lines.size(), before + 1);
-        std::vector<std::string> shown;
-        for (const std::string& line : m_factory.lines[before])
-            if (line != "" && line != " ")
-                shown.push_back(line);
+        const std::vector<std::string> shown = shownLines(m_factory.lines[before]);
         std::vector<std::string> expected{defaultJob, "cannot be opened: its file is", "damaged and kept unchanged as",
                                           name};
         if (start == 1)
