@@ -177,23 +177,9 @@ std::u16string checkMarkOf(const std::u16string& folder, const std::u16string& f
     return folder + u"\\." + file + CHECK_MARK_SUFFIX;
 }
 
-bool sameFileName(const std::u16string& a, const std::u16string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        const char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? static_cast<char16_t>(a[i] - u'A' + u'a') : a[i];
-        const char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? static_cast<char16_t>(b[i] - u'A' + u'a') : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 bool containsFileName(const std::vector<std::u16string>& names, const std::u16string& name)
 {
-    return std::any_of(names.begin(), names.end(), [&name](const std::u16string& n) { return sameFileName(n, name); });
+    return std::any_of(names.begin(), names.end(), [&name](const std::u16string& n) { return plat::equalsNoCase(n, name); });
 }
 
 // The job files (as found in `names`) a mark names. A mark naming none of
@@ -214,7 +200,7 @@ std::vector<std::u16string> markedJobFiles(const std::u16string& folder, const s
     {
         const std::u16string file = mark.substr(1, mark.size() - 1 - suffix);
         const auto found =
-            std::find_if(names.begin(), names.end(), [&file](const std::u16string& n) { return sameFileName(n, file); });
+            std::find_if(names.begin(), names.end(), [&file](const std::u16string& n) { return plat::equalsNoCase(n, file); });
         if (found != names.end())
         {
             if (!containsFileName(marked, *found))
@@ -811,12 +797,7 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
 
 void ISDatabaseC::noteRejected(const std::string& file)
 {
-    // The name part, compared as the instrument's file system does: without case.
-    std::string rejected = file.substr(file.find_last_of("\\/") + 1);
-    for (char& c : rejected)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    m_rejectedFiles.push_back(rejected);
+    m_rejectedFiles.push_back(lowerFileName(file));
     m_rejected = true;
     devDbgLogPrintf("FS", "ISDatabaseC", "Job file rejected: %s", file.c_str());
 }
@@ -1460,25 +1441,16 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
     }
     const bool rowRemoved = m_connection.executeWith("DELETE FROM fs_jobs WHERE fs_dbname=?;", values) ==
                             ISConnectionC::RC_OK;
-    // A job still registered keeps its file: the caller says the delete
-    // failed, and the job is attached again at its next use.
-    if (!rowRemoved)
-    {
-        if (alias == m_cacheAlias)
-            clearCache();
-        if (m_prefix == alias + ".")
-            m_prefix = "main.";
-        resumeTransaction(suspended);
-        return false;
-    }
-    if (jobId >= 1 && jobId <= FSRecordRefT::MAX_JOB_ID)
+    if (rowRemoved && jobId >= 1 && jobId <= FSRecordRefT::MAX_JOB_ID)
     {
         m_freedJobIds.push_back(jobId);
         if (static_cast<size_t>(jobId) < m_knownJobs.size())
             m_knownJobs[static_cast<size_t>(jobId)] = KnownJobT();
     }
     const std::u16string widePath = plat::ansiToWide(file);
-    const bool fileDeleted = devDeleteFile(widePath.c_str(), false) == 0;
+    // A job still registered keeps its file: the caller says the delete
+    // failed, and the job is attached again at its next use.
+    const bool fileDeleted = rowRemoved && devDeleteFile(widePath.c_str(), false) == 0;
     if (fileDeleted)
         plat::deleteFile(widePath + u"-journal"); // a stale journal must not meet a new file of that name
     if (alias == m_cacheAlias)

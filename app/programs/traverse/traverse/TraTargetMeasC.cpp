@@ -1,9 +1,9 @@
 #include "app/programs/traverse/traverse/TraTargetMeasC.h"
 
-#include "app/services/JobRecordQueries.h"
-#include "app/services/JobRecording.h"
 #include <cstring>
 
+#include "app/services/JobRecordQueries.h"
+#include "app/services/JobRecording.h"
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
