@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <new>
@@ -516,6 +517,7 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
                 if (++busyCount > m_busyRetries)
                 {
                     ++m_busyGiveUps;
+                    noteBusyFiles(text, tail);
                     setError(error, sqlite3_errmsg(m_db));
                     return rc;
                 }
@@ -540,6 +542,30 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
         text = tail;
     }
     return last == RC_DONE ? RC_OK : last;
+}
+
+void ISConnectionC::noteBusyFiles(const char* text, const char* end)
+{
+    const char* word = text;
+    while (word < end && std::isspace(static_cast<unsigned char>(*word)))
+        ++word;
+    const bool commit = startsWithWord(word, end, "COMMIT") || startsWithWord(word, end, "END");
+    const std::string_view sql(text, static_cast<size_t>(end - text));
+    // 0 is the main database, 1 the temporary one.
+    for (int i = 2; const char* schema = sqlite3_db_name(m_db, i); ++i)
+    {
+        bool involved = commit && sqlite3_txn_state(m_db, schema) == SQLITE_TXN_WRITE;
+        const std::string named = std::string(schema) + ".";
+        for (size_t at = sql.find(named); !involved && at != std::string_view::npos; at = sql.find(named, at + 1))
+        {
+            const unsigned char before = at == 0 ? ' ' : static_cast<unsigned char>(sql[at - 1]);
+            involved = !std::isalnum(before) && before != '_';
+        }
+        const char* file = sqlite3_db_filename(m_db, schema);
+        if (involved && file != nullptr && *file != '\0' &&
+            std::find(m_busyFiles.begin(), m_busyFiles.end(), file) == m_busyFiles.end())
+            m_busyFiles.emplace_back(file);
+    }
 }
 
 int ISConnectionC::setBusyRetries(int retries)

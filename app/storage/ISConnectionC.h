@@ -87,6 +87,12 @@ public:
     // Statements that gave up on a busy file since the connection was made:
     // another program holds the file (its lock, or a WAL it reads).
     uint64_t getBusyGiveUps() const { return m_busyGiveUps; }
+    // The attached files (host paths) statements gave up on since the list
+    // was last cleared: the ones a statement names by their schema, or for
+    // a COMMIT the ones the transaction writes (one of them is held; which
+    // one SQLite does not tell). The main database is never among them.
+    const std::vector<std::string>& getBusyFiles() const { return m_busyFiles; }
+    void clearBusyFiles() { m_busyFiles.clear(); }
 
     int64_t lastInsertRowId() const;
     // Rows changed by the last finished INSERT, UPDATE or DELETE.
@@ -153,6 +159,8 @@ private:
     // time and, once per cause, to the person running the instrument.
     void reportChangeFailure(int rc);
     void setError(std::string* error, const char* text) const;
+    // Notes the attached files the statement at `text` gave up on.
+    void noteBusyFiles(const char* text, const char* end);
     // Runs the after-commit or the undo actions of the transaction that just
     // ended and drops the others.
     void settle(bool committed);
@@ -171,6 +179,7 @@ private:
     uint64_t m_useClock = 0;
     int m_busyRetries = BUSY_RETRIES;
     uint64_t m_busyGiveUps = 0;
+    std::vector<std::string> m_busyFiles;
     std::vector<std::function<void()>> m_afterCommit;
     std::vector<std::function<void()>> m_onRollback;
     // Those of a suspended transaction, until it is begun again.

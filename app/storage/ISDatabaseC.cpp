@@ -338,6 +338,8 @@ bool ISDatabaseC::open()
     m_starting = true;
     attachExistingJobs();
     m_starting = false;
+    // The start's busy files were left out as in use.
+    m_connection.clearBusyFiles();
     removeStaleSuperJournals();
     return true;
 }
@@ -705,6 +707,7 @@ bool ISDatabaseC::attachJobDatabase(const std::string& file, const std::string& 
 bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias, int jobId, bool registerJob,
                                const std::string* name, int contentType)
 {
+    takeStatementBusyFiles();
     if (m_attachedCount >= m_attachLimit)
         detachLeastRecentlyUsedLocked();
     if (m_attachedCount >= m_attachLimit)
@@ -822,11 +825,30 @@ void ISDatabaseC::noteBusy(const std::string& file)
 bool ISDatabaseC::isJobFileBusy(const std::string& name, int contentType) const
 {
     const std::string file = makeFileName(name, contentType);
-    return std::find(m_busyFiles.begin(), m_busyFiles.end(), file) != m_busyFiles.end();
+    const std::vector<std::string>& statements = m_connection.getBusyFiles();
+    return std::find(m_busyFiles.begin(), m_busyFiles.end(), file) != m_busyFiles.end() ||
+           std::any_of(statements.begin(), statements.end(),
+                       [&file](const std::string& host) { return lowerFileName(host) == file; });
+}
+
+void ISDatabaseC::takeStatementBusyFiles()
+{
+    // A statement on a file already attached that gave up busy: the same
+    // as an attach that did.
+    for (const std::string& host : m_connection.getBusyFiles())
+    {
+        const std::string name = lowerFileName(host);
+        if (std::find(m_busyFiles.begin(), m_busyFiles.end(), name) == m_busyFiles.end())
+            m_busyFiles.push_back(name);
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file in use by another program, a statement gave up: %s",
+                        host.c_str());
+    }
+    m_connection.clearBusyFiles();
 }
 
 bool ISDatabaseC::takeJobFileBusy(const std::string& name, int contentType)
 {
+    takeStatementBusyFiles();
     const std::string file = makeFileName(name, contentType);
     const auto found = std::find(m_busyFiles.begin(), m_busyFiles.end(), file);
     if (found == m_busyFiles.end())

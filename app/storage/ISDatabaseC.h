@@ -167,8 +167,8 @@ public:
     // Whether the file of this job was found damaged at the open and could
     // not be moved aside: kept under its name, refused at every start.
     bool isJobFileKeptDamaged(const std::string& name, int contentType) const;
-    // Whether the last attach of this job's file since the open gave up on
-    // the file busy: another program holds it now. Not left out: the
+    // Whether the last attach of this job's file since the open, or a
+    // statement on it, gave up on the file busy: another program holds it now. Not left out: the
     // operation that needed it fails, and the job is tried again at its
     // next use: at once, without the wait, until the user is told
     // (takeJobFileBusy), so that one operation waits for the file once.
@@ -276,6 +276,8 @@ private:
     void noteInUse(const std::string& file);
     // A file an attach after the start found busy: that attach fails.
     void noteBusy(const std::string& file);
+    // Takes the files statements gave up on busy into the busy files.
+    void takeStatementBusyFiles();
     enum CheckT
     {
         CHECK_SOUND,

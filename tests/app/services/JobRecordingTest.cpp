@@ -658,6 +658,69 @@ TEST_F(JobRecordingTest, AJobAnotherProgramHoldsAfterTheStartFailsThatRecordWith
     EXPECT_EQ(count(after, FS_ITEM_MEASUREMENT), count(site, FS_ITEM_MEASUREMENT) + 1);
 }
 
+// Another program takes the current job's file while it is attached: a
+// writer (its lock stops the record's first statement) or a reader (its
+// read stops the record's commit). The record fails with the box naming
+// the job in use, not the memory box; nothing is stored, the id stays, no
+// job is made; each failure is told; once the program lets go the same
+// record goes into the job.
+TEST_F(JobRecordingTest, ARecordIntoAnAttachedJobAnotherProgramHoldsFailsWithTheJobInUseBox)
+{
+    struct CaseT
+    {
+        const char* holder;
+        const char* what;
+    };
+    const CaseT cases[] = {
+        {"BEGIN EXCLUSIVE;", "a writer: the record's statements give up"},
+        {"BEGIN; SELECT COUNT(*) FROM sqlite_master;", "a reader: the record's commit gives up"},
+    };
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    int stored = 1;
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<RecordingRowT> before = rows();
+        ISConnectionC holder;
+        ASSERT_TRUE(holder.open(m_root.host("Internal Memory/DB/job-site-01.db")));
+        ASSERT_NE(holder.exec(c.holder), ISConnectionC::RC_ERROR);
+        ASSERT_TRUE(holder.isInTransaction());
+        const std::string next = "P" + std::to_string(stored + 1);
+        {
+            plat::ManualClockC clock;
+            plat::ClockC::install(&clock);
+            ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+            for (int attempt = 1; attempt <= 2; ++attempt)
+            {
+                SCOPED_TRACE("attempt " + std::to_string(attempt));
+                const std::size_t shownBefore = m_factory.lines.size();
+                id = wide(next.c_str());
+                EXPECT_EQ(record(id), std::vector<int>{6745});
+                ASSERT_EQ(m_factory.lines.size(), shownBefore + 1);
+                EXPECT_EQ(shownLines(m_factory.lines[shownBefore]),
+                          (std::vector<std::string>{"SITE", "cannot be opened: its file is",
+                                                    "in use by another program and", "nothing was stored. Try again",
+                                                    "once that program lets go."}));
+                EXPECT_EQ(narrow(id), next);
+            }
+        }
+        EXPECT_EQ(holder.exec("COMMIT;"), ISConnectionC::RC_OK);
+        holder.close();
+        EXPECT_EQ(text(913), "SITE");
+        EXPECT_EQ(rows(), before) << "nothing stored while held";
+        EXPECT_EQ(record(id), std::vector<int>{});
+        ++stored;
+        EXPECT_EQ(narrow(id), "P" + std::to_string(stored + 1));
+        EXPECT_EQ(count(rows(), FS_ITEM_MEASUREMENT), count(before, FS_ITEM_MEASUREMENT) + 1);
+    }
+    const auto memoryBox = [] {
+        IntMemoryFullDlgC box;
+        box.run();
+    };
+    EXPECT_EQ(boxesOf(memoryBox), std::vector<int>{6700}) << "nothing held any more";
+}
+
 // A program that tells a failed write with its own memory box: while
 // another program holds the current job's file, the box names the job in
 // use (it is no full memory), once; a failure after that is the memory box.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -534,6 +535,62 @@ TEST(ISConnection, BusyStatementsAreRetriedOnThePlatformClock)
     plat::ClockC::install(nullptr);
     holder.close();
     waiter.close();
+    std::filesystem::remove_all(folder);
+}
+
+// A statement that gives up on a busy file names the attached files it
+// waited for: the ones its text names, or for a COMMIT the files its
+// transaction writes; the main database and a file not in the way never.
+TEST(ISConnection, AStatementThatGivesUpBusyNamesTheAttachedFilesItWaitedFor)
+{
+    char folder[] = "/tmp/orla-busy-files-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    ISConnectionC c;
+    ASSERT_TRUE(c.open(dir + "/main.db"));
+    for (const char* alias : {"_job01", "_job1", "_job02"})
+    {
+        const std::string file = dir + "/" + alias + ".db";
+        ASSERT_EQ(c.exec("ATTACH '" + file + "' AS " + alias + ";"), ISConnectionC::RC_OK);
+        ASSERT_EQ(c.exec(std::string("CREATE TABLE ") + alias + ".t ( v INTEGER );"), ISConnectionC::RC_OK);
+    }
+    c.setBusyRetries(0);
+    struct CaseT
+    {
+        const char* what;
+        const char* held;   // the file another connection holds
+        const char* lock;   // how
+        const char* sql;    // run here
+        std::vector<std::string> named;
+    };
+    const CaseT cases[] = {
+        {"a write to the held file", "_job1", "BEGIN EXCLUSIVE;", "INSERT INTO _job1.t VALUES ( 1 );", {"_job1"}},
+        {"a read of it", "_job01", "BEGIN EXCLUSIVE;", "SELECT v FROM _job01.t;", {"_job01"}},
+        {"a write to another file goes through", "_job01", "BEGIN EXCLUSIVE;", "INSERT INTO _job02.t VALUES ( 1 );",
+         {}},
+        {"a commit a reader stops: the files it writes", "_job02", "BEGIN; SELECT COUNT(*) FROM t;",
+         "BEGIN; INSERT INTO _job01.t VALUES ( 2 ); INSERT INTO _job02.t VALUES ( 2 ); COMMIT;", {"_job01", "_job02"}},
+    };
+    for (const CaseT& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        c.clearBusyFiles();
+        ISConnectionC holder;
+        ASSERT_TRUE(holder.open(dir + "/" + k.held + ".db"));
+        ASSERT_NE(holder.exec(k.lock), ISConnectionC::RC_ERROR);
+        const int rc = c.exec(k.sql);
+        EXPECT_EQ(rc == ISConnectionC::RC_BUSY, !k.named.empty()) << rc;
+        std::vector<std::string> expected;
+        for (const std::string& alias : k.named)
+            expected.push_back(dir + "/" + alias + ".db");
+        std::vector<std::string> named = c.getBusyFiles();
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named, expected);
+        if (c.isInTransaction())
+            c.exec("ROLLBACK;");
+        holder.close();
+    }
+    c.close();
     std::filesystem::remove_all(folder);
 }
 
