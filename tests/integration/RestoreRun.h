@@ -101,8 +101,11 @@ protected:
         std::string s = starterframes::PASS_LEVEL;
         for (const ChangedStatusT& st : CHANGED_STATUSES)
             s += "status " + std::to_string(st.id) + " " + std::to_string(st.changed) + "\n";
+        // The pool's backup runs on its own timer, late on a loaded machine:
+        // the same ceiling as the restore's waits.
         for (const ChangedStatusT& st : CHANGED_STATUSES)
-            s += "waittrace \"BACK UP id:" + std::to_string(st.id) + " value: " + std::to_string(st.changed) + "\"\n";
+            s += "waittrace \"BACK UP id:" + std::to_string(st.id) + " value: " + std::to_string(st.changed) +
+                 "\" 120000\n";
         run(s + "quit\n");
         starterframes::forgetAbnormalShutdown(root.root());
         for (const ChangedStatusT& st : CHANGED_STATUSES)

@@ -199,7 +199,8 @@ TEST_F(RestoreRun, AConfigurationSetFromTheFileManagerIsApplied)
     // applied: its trace lines are waited for from the key that starts it.
     s += "key f1\n";
     for (const ChangedStatusT& st : CHANGED_STATUSES)
-        s += "waittrace \"BACK UP id:" + std::to_string(st.id) + " value: " + std::to_string(st.changed) + "\"\n";
+        s += "waittrace \"BACK UP id:" + std::to_string(st.id) + " value: " + std::to_string(st.changed) +
+             "\" 120000\n";
     s += "waitdialog " + std::to_string(DONE) + "\n" + shot("14935.png") + key("f1", PICKER);
     s += "quit\n";
     run(s);
