@@ -37,10 +37,11 @@ bool replaceUnopenableCurrentJob();
 // name, or in use by another program and kept for the next start.
 void nameJobFilesLeftOut();
 // When a file of the current job was just found in use by another program
-// (an attach after the start gave up on it), names the job in a box: the
-// operation fails and stores nothing, the job stays current and is tried
-// again at its next use. True when it did; the caller then shows no other
-// box (the memory box would say the memory is full). answer: the box's.
+// (an attach or a statement after the start gave up on it), names the job
+// in a box: the operation fails and stores nothing, the job stays current
+// and is tried again at its next use. True when it did; the caller then
+// shows no other box (the memory box would say the memory is full).
+// answer: the box's.
 bool nameCurrentJobInUse(int* answer = nullptr);
 // The share of the job database still free, in percent; 0 without one.
 double getJobMemoryUsePercent();

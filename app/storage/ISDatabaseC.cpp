@@ -724,7 +724,7 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
         if (m_starting)
             noteInUse(file);
         else
-            noteBusy(file);
+            noteBusy(file, "not attached now");
     };
     // Found busy before and not named yet: the same operation asks again
     // (its lookups, its checks), and each wait would take the whole retries.
@@ -814,12 +814,12 @@ void ISDatabaseC::noteInUse(const std::string& file)
                     file.c_str());
 }
 
-void ISDatabaseC::noteBusy(const std::string& file)
+void ISDatabaseC::noteBusy(const std::string& file, const char* what)
 {
     const std::string name = lowerFileName(file);
     if (std::find(m_busyFiles.begin(), m_busyFiles.end(), name) == m_busyFiles.end())
         m_busyFiles.push_back(name);
-    devDbgLogPrintf("FS", "ISDatabaseC", "Job file in use by another program, not attached now: %s", file.c_str());
+    devDbgLogPrintf("FS", "ISDatabaseC", "Job file in use by another program, %s: %s", what, file.c_str());
 }
 
 bool ISDatabaseC::isJobFileBusy(const std::string& name, int contentType) const
@@ -834,15 +834,12 @@ bool ISDatabaseC::isJobFileBusy(const std::string& name, int contentType) const
 void ISDatabaseC::takeStatementBusyFiles()
 {
     // A statement on a file already attached that gave up busy: the same
-    // as an attach that did.
+    // as an attach that did. The start's give-ups leave their files out as
+    // in use instead (the list is dropped at its end).
+    if (m_starting)
+        return;
     for (const std::string& host : m_connection.getBusyFiles())
-    {
-        const std::string name = lowerFileName(host);
-        if (std::find(m_busyFiles.begin(), m_busyFiles.end(), name) == m_busyFiles.end())
-            m_busyFiles.push_back(name);
-        devDbgLogPrintf("FS", "ISDatabaseC", "Job file in use by another program, a statement gave up: %s",
-                        host.c_str());
-    }
+        noteBusy(host, "a statement gave up");
     m_connection.clearBusyFiles();
 }
 

@@ -168,10 +168,10 @@ public:
     // not be moved aside: kept under its name, refused at every start.
     bool isJobFileKeptDamaged(const std::string& name, int contentType) const;
     // Whether the last attach of this job's file since the open, or a
-    // statement on it, gave up on the file busy: another program holds it now. Not left out: the
-    // operation that needed it fails, and the job is tried again at its
-    // next use: at once, without the wait, until the user is told
-    // (takeJobFileBusy), so that one operation waits for the file once.
+    // statement on it, gave up on the file busy: another program holds it
+    // now. Not left out: the operation that needed it fails, and the job is
+    // tried again at its next use: at once, without the wait, until the user
+    // is told (takeJobFileBusy), so that one operation waits for the file once.
     bool isJobFileBusy(const std::string& name, int contentType) const;
     // The same, and the mark taken once the user is told: the next attach
     // waits for the file again.
@@ -274,8 +274,9 @@ private:
     void noteRejected(const std::string& file);
     // A file the start's attach found busy: left out of the open, kept as it is.
     void noteInUse(const std::string& file);
-    // A file an attach after the start found busy: that attach fails.
-    void noteBusy(const std::string& file);
+    // A file an attach or a statement after the start found busy: that
+    // operation fails (`what` says which, for the trace).
+    void noteBusy(const std::string& file, const char* what);
     // Takes the files statements gave up on busy into the busy files.
     void takeStatementBusyFiles();
     enum CheckT
@@ -343,7 +344,8 @@ private:
     std::vector<LeftOutT> m_leftOut;
     // Set while the open attaches every job file.
     bool m_starting = false;
-    // The files an attach after the start found busy (isJobFileBusy).
+    // The files an attach or a statement after the start found busy
+    // (isJobFileBusy).
     // Their names, lower case.
     std::vector<std::string> m_busyFiles;
     // The file names found sound by the quick check since the engine opened.

@@ -658,6 +658,8 @@ TEST_F(ISDatabaseTest, AJobFileAnotherProgramHoldsIsLeftForTheNextStartWithinASe
         EXPECT_LE(waited, 2000u);
         EXPECT_TRUE(db().isJobFileInUse("Held", 1));
         EXPECT_FALSE(db().isJobFileInUse("Free", 1));
+        // Left out for the start only: not also busy "now" for the session.
+        EXPECT_FALSE(db().isJobFileBusy("Held", 1));
         EXPECT_FALSE(db().isJobFileRejected("Held", 1));
         EXPECT_FALSE(db().wasJobFileRejected());
         EXPECT_FALSE(db().isJobFileSound("Held", 1)); // nothing goes into it now
