@@ -433,6 +433,7 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
         // Only a text that is one statement as a whole is kept under it.
         const bool keepable = kind == KIND_ROWS && text == sql.data();
         int busyCount = 0;
+        std::vector<std::string> waitingFor;
         int schemaCount = 0;
         const char* tail = end;
         for (;;)
@@ -514,10 +515,19 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
             if (rc == SQLITE_BUSY)
             {
                 letGo();
-                if (++busyCount > m_busyRetries)
+                // A file a statement gave up on before, the user not told
+                // yet: one action waits for it once, not once per statement.
+                if (busyCount == 0)
+                    waitingFor = filesWaitedFor(text, tail);
+                const bool waitedBefore = std::any_of(waitingFor.begin(), waitingFor.end(), [this](const std::string& f) {
+                    return std::find(m_busyFiles.begin(), m_busyFiles.end(), f) != m_busyFiles.end();
+                });
+                if (waitedBefore || ++busyCount > m_busyRetries)
                 {
                     ++m_busyGiveUps;
-                    noteBusyFiles(text, tail);
+                    for (std::string& file : waitingFor)
+                        if (std::find(m_busyFiles.begin(), m_busyFiles.end(), file) == m_busyFiles.end())
+                            m_busyFiles.push_back(std::move(file));
                     setError(error, sqlite3_errmsg(m_db));
                     return rc;
                 }
@@ -544,13 +554,14 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
     return last == RC_DONE ? RC_OK : last;
 }
 
-void ISConnectionC::noteBusyFiles(const char* text, const char* end)
+std::vector<std::string> ISConnectionC::filesWaitedFor(const char* text, const char* end) const
 {
     const char* word = text;
     while (word < end && std::isspace(static_cast<unsigned char>(*word)))
         ++word;
     const bool commit = startsWithWord(word, end, "COMMIT") || startsWithWord(word, end, "END");
     const std::string_view sql(text, static_cast<size_t>(end - text));
+    std::vector<std::string> files;
     // 0 is the main database, 1 the temporary one.
     for (int i = 2; const char* schema = sqlite3_db_name(m_db, i); ++i)
     {
@@ -562,10 +573,18 @@ void ISConnectionC::noteBusyFiles(const char* text, const char* end)
             involved = !std::isalnum(before) && before != '_';
         }
         const char* file = sqlite3_db_filename(m_db, schema);
-        if (involved && file != nullptr && *file != '\0' &&
-            std::find(m_busyFiles.begin(), m_busyFiles.end(), file) == m_busyFiles.end())
-            m_busyFiles.emplace_back(file);
+        if (involved && file != nullptr && *file != '\0')
+            files.emplace_back(file);
     }
+    return files;
+}
+
+bool ISConnectionC::forgetBusyFiles(const std::function<bool(const std::string&)>& matches)
+{
+    const auto kept = std::remove_if(m_busyFiles.begin(), m_busyFiles.end(), matches);
+    const bool forgot = kept != m_busyFiles.end();
+    m_busyFiles.erase(kept, m_busyFiles.end());
+    return forgot;
 }
 
 int ISConnectionC::setBusyRetries(int retries)

@@ -87,11 +87,15 @@ public:
     // Statements that gave up on a busy file since the connection was made:
     // another program holds the file (its lock, or a WAL it reads).
     uint64_t getBusyGiveUps() const { return m_busyGiveUps; }
-    // The attached files (host paths) statements gave up on since the list
-    // was last cleared: the ones a statement names by their schema, or for
-    // a COMMIT the ones the transaction writes (one of them is held; which
-    // one SQLite does not tell). The main database is never among them.
+    // The attached files (host paths) statements gave up on, until
+    // forgotten: the ones a statement names by their schema, or for a
+    // COMMIT the ones the transaction writes (one of them is held; which one
+    // SQLite does not tell). The main database is never among them. A later
+    // statement waiting for one of them gives up at once: one action waits
+    // for a held file once, until the user is told and it is forgotten.
     const std::vector<std::string>& getBusyFiles() const { return m_busyFiles; }
+    // Forgets those the test matches; true when one did.
+    bool forgetBusyFiles(const std::function<bool(const std::string&)>& matches);
     void clearBusyFiles() { m_busyFiles.clear(); }
 
     int64_t lastInsertRowId() const;
@@ -159,8 +163,8 @@ private:
     // time and, once per cause, to the person running the instrument.
     void reportChangeFailure(int rc);
     void setError(std::string* error, const char* text) const;
-    // Notes the attached files the statement at `text` gave up on.
-    void noteBusyFiles(const char* text, const char* end);
+    // The attached files the statement at `text` waits for when busy.
+    std::vector<std::string> filesWaitedFor(const char* text, const char* end) const;
     // Runs the after-commit or the undo actions of the transaction that just
     // ended and drops the others.
     void settle(bool committed);

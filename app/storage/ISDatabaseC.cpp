@@ -707,7 +707,6 @@ bool ISDatabaseC::attachJobDatabase(const std::string& file, const std::string& 
 bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias, int jobId, bool registerJob,
                                const std::string* name, int contentType)
 {
-    takeStatementBusyFiles();
     if (m_attachedCount >= m_attachLimit)
         detachLeastRecentlyUsedLocked();
     if (m_attachedCount >= m_attachLimit)
@@ -724,12 +723,12 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
         if (m_starting)
             noteInUse(file);
         else
-            noteBusy(file, "not attached now");
+            noteBusy(file);
     };
     // Found busy before and not named yet: the same operation asks again
     // (its lookups, its checks), and each wait would take the whole retries.
     const std::string fileName = lowerFileName(file);
-    const bool busyBefore = std::find(m_busyFiles.begin(), m_busyFiles.end(), fileName) != m_busyFiles.end();
+    const bool busyBefore = isBusyFile(fileName);
     const int busyRetries = busyBefore ? m_connection.setBusyRetries(0) : 0;
     struct RetriesBackT
     {
@@ -760,6 +759,7 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     if (verifyJobSchema(&jobName, type, name != nullptr))
     {
         m_busyFiles.erase(std::remove(m_busyFiles.begin(), m_busyFiles.end(), fileName), m_busyFiles.end());
+        m_connection.forgetBusyFiles([&fileName](const std::string& h) { return lowerFileName(h) == fileName; });
         if (!registerJob)
             return setAttached(alias, 1);
         ISConnectionC::ValuesT row{ISBindValueT::ofInt(jobId), ISBindValueT::ofText(jobName),
@@ -814,44 +814,39 @@ void ISDatabaseC::noteInUse(const std::string& file)
                     file.c_str());
 }
 
-void ISDatabaseC::noteBusy(const std::string& file, const char* what)
+void ISDatabaseC::noteBusy(const std::string& file)
 {
     const std::string name = lowerFileName(file);
     if (std::find(m_busyFiles.begin(), m_busyFiles.end(), name) == m_busyFiles.end())
         m_busyFiles.push_back(name);
-    devDbgLogPrintf("FS", "ISDatabaseC", "Job file in use by another program, %s: %s", what, file.c_str());
+    devDbgLogPrintf("FS", "ISDatabaseC", "Job file in use by another program, not attached now: %s", file.c_str());
 }
 
-bool ISDatabaseC::isJobFileBusy(const std::string& name, int contentType) const
+bool ISDatabaseC::isBusyFile(const std::string& file) const
 {
-    const std::string file = makeFileName(name, contentType);
+    // Found busy by an attach (not attached now), or by a statement on it
+    // attached (the connection keeps those until the user is told).
     const std::vector<std::string>& statements = m_connection.getBusyFiles();
     return std::find(m_busyFiles.begin(), m_busyFiles.end(), file) != m_busyFiles.end() ||
            std::any_of(statements.begin(), statements.end(),
                        [&file](const std::string& host) { return lowerFileName(host) == file; });
 }
 
-void ISDatabaseC::takeStatementBusyFiles()
+bool ISDatabaseC::isJobFileBusy(const std::string& name, int contentType) const
 {
-    // A statement on a file already attached that gave up busy: the same
-    // as an attach that did. The start's give-ups leave their files out as
-    // in use instead (the list is dropped at its end).
-    if (m_starting)
-        return;
-    for (const std::string& host : m_connection.getBusyFiles())
-        noteBusy(host, "a statement gave up");
-    m_connection.clearBusyFiles();
+    return isBusyFile(makeFileName(name, contentType));
 }
 
 bool ISDatabaseC::takeJobFileBusy(const std::string& name, int contentType)
 {
-    takeStatementBusyFiles();
     const std::string file = makeFileName(name, contentType);
     const auto found = std::find(m_busyFiles.begin(), m_busyFiles.end(), file);
-    if (found == m_busyFiles.end())
-        return false;
-    m_busyFiles.erase(found);
-    return true;
+    const bool attach = found != m_busyFiles.end();
+    if (attach)
+        m_busyFiles.erase(found);
+    const bool statement =
+        m_connection.forgetBusyFiles([&file](const std::string& host) { return lowerFileName(host) == file; });
+    return attach || statement;
 }
 
 bool ISDatabaseC::isJobFileUndecided(const std::string& name, int contentType) const

@@ -174,7 +174,7 @@ public:
     // is told (takeJobFileBusy), so that one operation waits for the file once.
     bool isJobFileBusy(const std::string& name, int contentType) const;
     // The same, and the mark taken once the user is told: the next attach
-    // waits for the file again.
+    // or statement waits for the file again.
     bool takeJobFileBusy(const std::string& name, int contentType);
     // Whether the file of this job was refused at the open because the
     // commit its journal is part of cannot be decided there: kept as it is
@@ -274,11 +274,11 @@ private:
     void noteRejected(const std::string& file);
     // A file the start's attach found busy: left out of the open, kept as it is.
     void noteInUse(const std::string& file);
-    // A file an attach or a statement after the start found busy: that
-    // operation fails (`what` says which, for the trace).
-    void noteBusy(const std::string& file, const char* what);
-    // Takes the files statements gave up on busy into the busy files.
-    void takeStatementBusyFiles();
+    // A file an attach after the start found busy: that attach fails.
+    void noteBusy(const std::string& file);
+    // Whether a file (its name, lower case) was found busy after the start
+    // and the user not told yet: by an attach, or by a statement on it.
+    bool isBusyFile(const std::string& file) const;
     enum CheckT
     {
         CHECK_SOUND,
@@ -344,8 +344,8 @@ private:
     std::vector<LeftOutT> m_leftOut;
     // Set while the open attaches every job file.
     bool m_starting = false;
-    // The files an attach or a statement after the start found busy
-    // (isJobFileBusy).
+    // The files an attach after the start found busy (isJobFileBusy; the
+    // connection keeps those its statements found).
     // Their names, lower case.
     std::vector<std::string> m_busyFiles;
     // The file names found sound by the quick check since the engine opened.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/storage/ISConnectionC.h"
+#include "support/ClockPumpC.h"
 #include "support/Eventually.h"
 #include "support/TempRootC.h"
 #include "platform/ClockC.h"
@@ -590,6 +591,58 @@ TEST(ISConnection, AStatementThatGivesUpBusyNamesTheAttachedFilesItWaitedFor)
             c.exec("ROLLBACK;");
         holder.close();
     }
+    c.close();
+    std::filesystem::remove_all(folder);
+}
+
+// One action waits for a held file once: after a statement gave up on it,
+// the next statement that waits for it gives up at once, one waiting for
+// another file still waits in full, and once the file is forgotten (the
+// user told) its statements wait in full again.
+TEST(ISConnection, AFileAStatementGaveUpOnIsWaitedForOnceUntilForgotten)
+{
+    char folder[] = "/tmp/orla-busy-once-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    ISConnectionC c;
+    ASSERT_TRUE(c.open(dir + "/main.db"));
+    for (const char* alias : {"_job01", "_job02"})
+    {
+        ASSERT_EQ(c.exec("ATTACH '" + dir + "/" + alias + ".db' AS " + alias + ";"), ISConnectionC::RC_OK);
+        ASSERT_EQ(c.exec(std::string("CREATE TABLE ") + alias + ".t ( v INTEGER );"), ISConnectionC::RC_OK);
+    }
+    constexpr int RETRIES = 3;
+    c.setBusyRetries(RETRIES);
+    ISConnectionC first;
+    ISConnectionC second;
+    ASSERT_TRUE(first.open(dir + "/_job01.db"));
+    ASSERT_TRUE(second.open(dir + "/_job02.db"));
+    ASSERT_EQ(first.exec("BEGIN EXCLUSIVE;"), ISConnectionC::RC_OK);
+    ASSERT_EQ(second.exec("BEGIN EXCLUSIVE;"), ISConnectionC::RC_OK);
+    plat::ManualClockC clock;
+    plat::ClockC::install(&clock);
+    uint64_t waited = 0;
+    {
+        ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+        const auto waitOf = [&](const char* sql) {
+            const uint64_t before = pump.advanced();
+            EXPECT_EQ(c.exec(sql), ISConnectionC::RC_BUSY) << sql;
+            return pump.advanced() - before;
+        };
+        const uint64_t full = RETRIES * ISConnectionC::BUSY_PAUSE_MS;
+        EXPECT_GE(waitOf("INSERT INTO _job01.t VALUES ( 1 );"), full);
+        EXPECT_EQ(waitOf("SELECT v FROM _job01.t;"), 0u) << "the same file again";
+        EXPECT_GE(waitOf("SELECT v FROM _job02.t;"), full) << "another file";
+        EXPECT_TRUE(c.forgetBusyFiles([&dir](const std::string& f) { return f == dir + "/_job01.db"; }));
+        EXPECT_FALSE(c.forgetBusyFiles([&dir](const std::string& f) { return f == dir + "/_job01.db"; }));
+        EXPECT_GE(waitOf("SELECT v FROM _job01.t;"), full) << "forgotten: waited for again";
+        EXPECT_EQ(waitOf("SELECT v FROM _job02.t;"), 0u);
+        waited = pump.advanced();
+    }
+    plat::ClockC::install(nullptr);
+    EXPECT_LT(waited, 4 * RETRIES * ISConnectionC::BUSY_PAUSE_MS);
+    first.close();
+    second.close();
     c.close();
     std::filesystem::remove_all(folder);
 }
