@@ -6,6 +6,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include <fcntl.h>
@@ -1430,6 +1431,52 @@ TEST_F(ISDatabaseTest, AnEntryThatIsALinkOrAJournalThatIsNotAFileIsRefusedNamedA
         EXPECT_FALSE(fs::exists(mark));
         EXPECT_EQ(sqliteCli(dbHost("job-" + lower + "-01.db"), "PRAGMA integrity_check;"), "ok\n");
     }
+}
+
+// The job folder turned into a link while the engine runs (moved by hand
+// and a link laid in its place): no job file is made, attached or deleted
+// through it, as SQLite would do so where the link leads. The files behind
+// it stay byte for byte; with the folder back, the same jobs are reached.
+TEST_F(ISDatabaseTest, NoJobFileIsMadeAttachedOrDeletedThroughAJobFolderThatIsALink)
+{
+    namespace fs = std::filesystem;
+    put("Kept", "A");
+    put("Open", "B");
+    std::string keptAlias;
+    std::string openAlias;
+    int id = 0;
+    ASSERT_TRUE(db().findJob("Kept", 1, keptAlias, id));
+    ASSERT_TRUE(db().findJob("Open", 1, openAlias, id));
+    ASSERT_TRUE(db().detachJob(keptAlias));
+    EXPECT_FALSE(db().isJobFolderLinked());
+
+    const fs::path folder = m_root.host("Internal Memory/DB");
+    const fs::path old = m_root.host("Internal Memory/Old jobs");
+    fs::rename(folder, old);
+    fs::create_directory_symlink(old, folder);
+    std::ofstream(old / "plan.txt", std::ios::binary) << "the user's plan\n";
+    const auto snapshot = [&old] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(old))
+            files[entry.path().filename().string()] = fileBytes(entry.path().string());
+        return files;
+    };
+    const auto before = snapshot();
+
+    EXPECT_TRUE(db().isJobFolderLinked());
+    EXPECT_FALSE(db().createJobDatabase("New", 1));
+    EXPECT_FALSE(db().createJobDatabase("Kept", 2));
+    EXPECT_EQ(db().lookupJob("Kept", 1, keptAlias, id), ISDatabaseC::LOOKUP_NOT_ATTACHED);
+    EXPECT_FALSE(db().deleteJobDatabase(keptAlias));
+    EXPECT_FALSE(db().deleteJobDatabase(openAlias));
+    EXPECT_EQ(snapshot(), before);
+
+    fs::remove(folder);
+    fs::rename(old, folder);
+    EXPECT_FALSE(db().isJobFolderLinked());
+    EXPECT_EQ(storage()->countItems("Kept", 1, 0), 1);
+    EXPECT_EQ(storage()->countItems("Open", 1, 0), 1);
+    EXPECT_TRUE(db().createJobDatabase("New", 1));
 }
 
 // A host name holding a backslash (the instrument's separator) is not
