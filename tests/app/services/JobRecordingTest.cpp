@@ -912,6 +912,8 @@ TEST_F(JobRecordingTest, AJobFolderReachedThroughALinkGetsNoJobMadeThereAndIsTak
         fs::create_directory_symlink(k.target, jobFolder);
         std::ofstream(k.target / "plan.txt", std::ios::binary) << "the user's plan\n";
         const auto behind = snapshot(k.target);
+        // A file made and removed again leaves only this behind.
+        const fs::file_time_type changed = fs::last_write_time(k.target);
         const auto root = snapshot(m_root.root());
 
         for (int start = 1; start <= 2; ++start)
@@ -942,6 +944,7 @@ TEST_F(JobRecordingTest, AJobFolderReachedThroughALinkGetsNoJobMadeThereAndIsTak
             EXPECT_EQ(text(913), defaultJob);
             FSStorageC::destroyInstance();
             EXPECT_EQ(snapshot(k.target), behind);
+            EXPECT_EQ(fs::last_write_time(k.target), changed);
             EXPECT_EQ(snapshot(m_root.root()), root);
             EXPECT_TRUE(fs::is_symlink(jobFolder));
         }

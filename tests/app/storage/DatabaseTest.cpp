@@ -1462,6 +1462,8 @@ TEST_F(ISDatabaseTest, NoJobFileIsMadeAttachedOrDeletedThroughAJobFolderThatIsAL
         return files;
     };
     const auto before = snapshot();
+    // A file made and removed again leaves only this behind.
+    const fs::file_time_type changed = fs::last_write_time(old);
 
     EXPECT_TRUE(db().isJobFolderLinked());
     EXPECT_FALSE(db().createJobDatabase("New", 1));
@@ -1470,6 +1472,7 @@ TEST_F(ISDatabaseTest, NoJobFileIsMadeAttachedOrDeletedThroughAJobFolderThatIsAL
     EXPECT_FALSE(db().deleteJobDatabase(keptAlias));
     EXPECT_FALSE(db().deleteJobDatabase(openAlias));
     EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(fs::last_write_time(old), changed);
 
     fs::remove(folder);
     fs::rename(old, folder);
