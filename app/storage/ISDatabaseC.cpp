@@ -164,6 +164,14 @@ bool hostPathOf(const std::string& instrumentPath, std::string& host)
     return plat::mapPath(plat::ansiToWide(instrumentPath), host) == plat::Rc::Ok;
 }
 
+// A job file's entry as SQLite would reach it: none of the folders on its
+// way is a link. kind: what the entry itself is, not followed.
+bool reachedWithoutLink(const std::u16string& path, plat::EntryKindT& kind)
+{
+    bool linkOnWay = false;
+    return plat::getEntryKind(path, kind, linkOnWay) == plat::Rc::Ok && !linkOnWay;
+}
+
 // The mark of a job file the start is to check whole: "." + its name +
 // "-check" beside it. Hidden, and taken by no job, journal, backup or
 // restore pattern. Its being there is all it says, so no content of it can
@@ -363,7 +371,8 @@ void ISDatabaseC::removeStaleSuperJournals()
         plat::FindDataT data;
         for (plat::Rc rc = find.findFirst(folder + u"\\" + COMMIT_FILE_NAME + u"-mj*", data); rc == plat::Rc::Ok;
              rc = find.findNext(data))
-            if ((data.attributes & plat::FA_DIRECTORY) == 0)
+            // A link is none of SQLite's: never read through nor removed.
+            if ((data.attributes & (plat::FA_DIRECTORY | plat::FA_REPARSE_POINT)) == 0)
                 names.push_back(data.name);
     }
     for (const std::u16string& name : names)
@@ -399,8 +408,11 @@ bool ISDatabaseC::openMainDatabase()
     // table), and a name no job file, backup or restore pattern takes.
     const std::u16string folder = devGetDatabasePath();
     std::string host;
-    if (!folder.empty() && (plat::isDirectory(folder) || plat::createDirectoryTree(folder) == plat::Rc::Ok) &&
-        plat::mapPath(folder + u"\\" + COMMIT_FILE_NAME, host) == plat::Rc::Ok && screenMainJournal(folder))
+    // A job folder reached through a link is not made there either: named.
+    if (!folder.empty() &&
+        (isJobFolderLinked() || plat::isDirectory(folder) || plat::createDirectoryTree(folder) == plat::Rc::Ok) &&
+        !mainFileIsLink(folder) && plat::mapPath(folder + u"\\" + COMMIT_FILE_NAME, host) == plat::Rc::Ok &&
+        screenMainJournal(folder))
     {
         for (int attempt = 0; attempt < 2; ++attempt)
         {
@@ -427,6 +439,39 @@ bool ISDatabaseC::openMainDatabase()
     devDbgLogPrintf("FS", "ISDatabaseC", "Main database kept in memory: the job folder cannot hold %s",
                     plat::wideToAnsi(COMMIT_FILE_NAME).c_str());
     return m_connection.open(":memory:");
+}
+
+bool ISDatabaseC::isJobFolderLinked() const
+{
+    const std::u16string folder = devGetDatabasePath();
+    if (folder.empty())
+        return false;
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    bool linkOnWay = false;
+    const plat::Rc rc = plat::getEntryKind(folder + u"\\" + COMMIT_FILE_NAME, kind, linkOnWay);
+    // A link leading out of the root (or nowhere) is refused by the mapping.
+    return linkOnWay || rc == plat::Rc::OutsideRoot;
+}
+
+bool ISDatabaseC::mainFileIsLink(const std::u16string& folder)
+{
+    // SQLite follows a link in a database's path and keeps its journal and
+    // super-journals beside where it leads, where the start never looks for
+    // them (and plays whatever journal lies there). Such an entry is not
+    // opened, kept as it is and named; the main database is then in memory.
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    bool linkOnWay = false;
+    if (plat::getEntryKind(folder + u"\\" + COMMIT_FILE_NAME, kind, linkOnWay) == plat::Rc::Ok &&
+        kind != plat::EntryKindT::Link && !linkOnWay)
+        return false;
+    devDbgLogPrintf("FS", "ISDatabaseC", "%s is a link (or its folder is): not opened, kept as it is",
+                    plat::wideToAnsi(COMMIT_FILE_NAME).c_str());
+    LeftOutT leftOut;
+    leftOut.file = plat::wideToAnsi(COMMIT_FILE_NAME);
+    leftOut.keptAs = leftOut.file;
+    leftOut.block = LeftOutT::BLOCK_LINK;
+    m_leftOut.push_back(leftOut);
+    return true;
 }
 
 bool ISDatabaseC::screenMainJournal(const std::u16string& folder)
@@ -483,12 +528,25 @@ int ISDatabaseC::attachExistingJobs()
             names.push_back(data.name);
     }
     find.close();
+    // SQLite follows a link in a job file's path and plays the journal
+    // beside where it leads, which the start never screened: such a file is
+    // never opened (nor its journal here looked at), kept as it is, named.
+    std::vector<std::u16string> links;
+    for (const std::u16string& name : names)
+    {
+        plat::EntryKindT kind = plat::EntryKindT::None;
+        bool linkOnWay = false;
+        if (plat::getEntryKind(folder + u"\\" + name, kind, linkOnWay) != plat::Rc::Ok ||
+            kind != plat::EntryKindT::File || linkOnWay)
+            links.push_back(name);
+    }
     // Before any attach: SQLite rolls a hot journal back at its file's first
     // read, deciding by the super-journal the journal names.
     std::vector<std::u16string> undecided;
     std::vector<std::u16string> inUse;
-    const std::vector<std::u16string> journalled =
-        ISHotJournalsC::repoint(folder, m_connection.mainFileName(), &undecided, &inUse);
+    std::vector<std::u16string> journalNotAFile;
+    const std::vector<std::u16string> journalled = ISHotJournalsC::repoint(
+        folder, m_connection.mainFileName(), &undecided, &inUse, &links, &journalNotAFile);
     // A file with a journal beside it is checked whole after the rollback.
     // Once SQLite has deleted the journal, only its check mark tells a later
     // start (after a kill or a power cut in the check, or a move aside that
@@ -514,6 +572,19 @@ int ISDatabaseC::attachExistingJobs()
     int registered = 0;
     for (const std::u16string& name : names)
     {
+        // Not opened at all: no mark, no attach, kept as it is until the
+        // entry in the way is gone.
+        const bool link = containsFileName(links, name);
+        if (link || containsFileName(journalNotAFile, name))
+        {
+            noteRejected(plat::wideToAnsi(folder + u"\\" + name));
+            LeftOutT leftOut;
+            leftOut.file = m_rejectedFiles.back();
+            leftOut.keptAs = leftOut.file;
+            leftOut.block = link ? LeftOutT::BLOCK_LINK : LeftOutT::BLOCK_JOURNAL;
+            m_leftOut.push_back(leftOut);
+            continue;
+        }
         // Opened, it would be rolled back or kept by a guess: refused by
         // name and left with its journal, for a start that can decide it.
         // So is one whose check mark cannot be made: rolled back without
@@ -715,6 +786,15 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     std::string host;
     if (!hostPathOf(file, host))
         return false;
+    // Only the file itself, as it is there: through a link SQLite would play
+    // the journal beside where it leads, and a missing file ATTACH would make.
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    if (!reachedWithoutLink(plat::ansiToWide(file), kind) || kind != plat::EntryKindT::File)
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not attached: it is not a file reached without a link",
+                        file.c_str());
+        return false;
+    }
     // A file busy to the end of the retries is held by another program: not
     // a fault of the file. At the start it is left out of the open; after
     // it, only the operation that needed it fails.
@@ -1014,11 +1094,20 @@ bool ISDatabaseC::moveAside(const std::string& file, std::string& keptAs)
     if (folder.empty())
         return false;
     const std::u16string from = folder + u"\\" + plat::ansiToWide(file);
+    // Only the file itself, as listed: a link stays as it is.
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    bool linkOnWay = false;
+    if (plat::getEntryKind(from, kind, linkOnWay) != plat::Rc::Ok || kind != plat::EntryKindT::File || linkOnWay)
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not kept aside: it is not a file", file.c_str());
+        return false;
+    }
     // A journal beside the file belongs to it (a rollback SQLite has still to
     // make): parted from it, the file would be kept in a state no one can
-    // repair. Such a file stays where it is.
+    // repair. Such a file stays where it is, and so does one beside an entry
+    // of a journal's name of any kind.
     for (const char16_t* beside : {u"-journal", u"-wal"})
-        if (plat::fileExists(from + beside) || plat::isDirectory(from + beside))
+        if (plat::getEntryKind(from + beside, kind, linkOnWay) != plat::Rc::Ok || kind != plat::EntryKindT::None)
         {
             devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not kept aside: its journal is beside it",
                             file.c_str());
@@ -1360,6 +1449,14 @@ bool ISDatabaseC::createJobDatabase(const std::string& name, int contentType)
     if (folder.empty())
         return false;
     const std::string fileName = makeFileName(name, contentType);
+    // Made only where the next start finds it: made through a link, it would
+    // be refused there, and a stand-in made again at every start.
+    if (isJobFolderLinked())
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not made: the job folder is reached through a link",
+                        fileName.c_str());
+        return false;
+    }
     // A refused file moved aside by the open keeps its name refused for the
     // open, as one left in place does by being there.
     if (std::find(m_rejectedFiles.begin(), m_rejectedFiles.end(), fileName) != m_rejectedFiles.end())
@@ -1380,8 +1477,12 @@ bool ISDatabaseC::createJobDatabase(const std::string& name, int contentType)
         if (!plat::isDirectory(folder))
             plat::createDirectoryTree(folder);
         // mapPath matches existing names without regard to case, as the
-        // instrument's file system does; a file found that way exists too.
-        if (plat::isDirectory(folder) && !plat::fileExists(widePath) && plat::mapPath(widePath, host) == plat::Rc::Ok)
+        // instrument's file system does; a file found that way exists too,
+        // and so does an entry of any kind (a link leading nowhere).
+        plat::EntryKindT kind = plat::EntryKindT::None;
+        if (plat::isDirectory(folder) && reachedWithoutLink(widePath, kind) &&
+            kind == plat::EntryKindT::None && !plat::fileExists(widePath) &&
+            plat::mapPath(widePath, host) == plat::Rc::Ok)
         {
             ISConnectionC build;
             if (build.open(host))
@@ -1444,6 +1545,15 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
         }
         file = result.getText(0);
         jobId = result.getInt(1);
+    }
+    // Its entry as registered, never one where a link leads: the job and its
+    // file stay.
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    if (!reachedWithoutLink(plat::ansiToWide(file), kind) || kind == plat::EntryKindT::Link)
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not deleted: it is reached through a link", file.c_str());
+        resumeTransaction(suspended);
+        return false;
     }
     attached = isAttached(alias) ? 1 : 0;
     // A file that cannot be detached is left alone: deleting it under an

@@ -12,10 +12,13 @@
 //   the second start takes it without a box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -212,5 +215,116 @@ TEST_F(LeftOutJobFilesRun, ACurrentJobAnotherProgramHoldsIsNamedInUseKeptAndTake
     EXPECT_FALSE(fs::exists(m_site.string() + ".damaged"));
     EXPECT_EQ(starterframes::sqlite(m_site.string(), "PRAGMA integrity_check;"), "ok\n");
     EXPECT_EQ(measurements(m_site), m_measurements);
+}
+
+// The current job's journal is a folder: SQLite would fail the attach at
+// every start with nothing the user can see. The box names the file and
+// what stops it, the file stays byte for byte with no check mark, and ALL
+// records into another job; once the folder is gone the next start takes
+// the job with its records.
+TEST_F(LeftOutJobFilesRun, ACurrentJobWhoseJournalIsAFolderIsNamedKeptAndTakenOnceTheFolderIsGone)
+{
+    const fs::path journal = m_site.string() + "-journal";
+    fs::create_directory(journal);
+    const std::string site = bytes(m_site);
+
+    std::string script = "waitdialog " + std::to_string(JOB_BOX) + "\n" + shot("job-box.png") + "key f1\n";
+    script += std::string(PASS_LEVEL) + recordAll() + "quit\n";
+    run(script);
+
+    expectGolden("job-box.png", "w70_job_journal_not_a_file_box");
+    EXPECT_EQ(bytes(m_site), site);
+    EXPECT_TRUE(fs::is_directory(journal));
+    EXPECT_FALSE(fs::exists(m_db / ".job-site-01.db-check"));
+    EXPECT_GT(measurements(m_db / "job-default-01.db"), m_measurements); // ALL went there
+
+    fs::remove(journal);
+    run(std::string(ABNORMAL_END) + PASS_LEVEL + "quit\n");
+    EXPECT_EQ(starterframes::sqlite(m_site.string(), "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(measurements(m_site), m_measurements);
+    EXPECT_FALSE(fs::exists(m_db / ".job-site-01.db-check"));
+}
+
+// A job file that is a link leading outside the root is neither attached
+// nor passed over in silence: the start names it as a link, leaves it and
+// what it leads to as they are, and writes no check mark for it.
+TEST_F(LeftOutJobFilesRun, AJobFileThatIsALinkLeadingOutsideTheRootIsNamedAndKept)
+{
+    const fs::path outside = work / "job-north-01.db";
+    fs::copy_file(m_site, outside);
+    const std::string theirs = bytes(outside);
+    fs::create_symlink(outside, m_db / "job-north-01.db");
+
+    std::string script = "waitdialog " + std::to_string(JOB_BOX) + "\n" + shot("job-box.png") + "key f1\n";
+    script += std::string(PASS_LEVEL) + recordAll() + "quit\n";
+    run(script);
+
+    expectGolden("job-box.png", "w70_job_file_link_box");
+    EXPECT_TRUE(fs::is_symlink(m_db / "job-north-01.db"));
+    EXPECT_EQ(bytes(outside), theirs);
+    EXPECT_FALSE(fs::exists(m_db / ".job-north-01.db-check"));
+    // The run goes on as usual: ALL is recorded.
+    EXPECT_GT(measurements(m_site) + measurements(m_db / "job-default-01.db"), 2 * m_measurements);
+}
+
+// The job folder a link to a folder elsewhere in the root: no job file is
+// made there at a start (a stand-in made behind the link would be refused
+// at the next start and made again). Each start names the current job with
+// the link as the cause, then every other entry the start did not open; the
+// folder behind the link, a file outside the root and a user's file inside
+// it stay byte for byte. With a real folder in its place the next start
+// shows no box and ALL records into a job that was there.
+TEST_F(LeftOutJobFilesRun, AJobFolderThatIsALinkGetsNoJobMadeThroughItAndIsTakenOnceItIsAFolder)
+{
+    const fs::path old = fs::path(root.root()) / "Internal Memory" / "Old jobs";
+    const fs::path thesis = work / "thesis.odt";
+    const fs::path notes = fs::path(root.root()) / "Internal Memory" / "notes.txt";
+    std::ofstream(thesis, std::ios::binary) << "the user's own\n";
+    std::ofstream(notes, std::ios::binary) << "the user's notes\n";
+    fs::rename(m_db, old);
+    fs::create_directory_symlink(old, m_db);
+    std::ofstream(old / "plan.txt", std::ios::binary) << "the user's plan\n";
+    const auto snapshot = [&old] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& entry : fs::directory_iterator(old))
+            files.emplace_back(entry.path().filename().string(), bytes(entry.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto behind = snapshot();
+    const fs::file_time_type changed = fs::last_write_time(old);
+    // One box for the current job, one for the main database's file and one
+    // for each other job file listed behind the link.
+    int boxes = 1;
+    for (const auto& entry : fs::directory_iterator(old))
+        boxes += entry.path().extension() == ".db" ? 1 : 0;
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE("start " + std::to_string(start));
+        std::string script = start == 1 ? std::string() : std::string(ABNORMAL_END);
+        script += "waitdialog " + std::to_string(JOB_BOX) + "\n" + shot("job-box.png") + "key f1\n";
+        for (int box = 1; box < boxes; ++box)
+            script += "waitdialog " + std::to_string(JOB_BOX) + "\nkey f1\n";
+        script += std::string(PASS_LEVEL) + "quit\n";
+        run(script);
+        expectGolden("job-box.png", "w70_job_folder_link_box");
+        EXPECT_EQ(snapshot(), behind);
+        EXPECT_EQ(fs::last_write_time(old), changed);
+        EXPECT_TRUE(fs::is_symlink(m_db));
+    }
+    EXPECT_EQ(bytes(thesis), "the user's own\n");
+    EXPECT_EQ(bytes(notes), "the user's notes\n");
+
+    // No box at the start (the script would wait for the main menu in
+    // vain); ALL is recorded into a job that was there, no stand-in made.
+    fs::remove(m_db);
+    fs::rename(old, m_db);
+    const int defaultMeasured = measurements(m_db / "job-default-01.db");
+    run(std::string(ABNORMAL_END) + PASS_LEVEL + recordAll() + "quit\n");
+    EXPECT_GT(measurements(m_site) + measurements(m_db / "job-default-01.db"), m_measurements + defaultMeasured);
+    EXPECT_EQ(starterframes::sqlite(m_site.string(), "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_FALSE(fs::exists(m_db / "job-site2-01.db"));
+    EXPECT_FALSE(fs::exists(m_db / "job-default2-01.db"));
 }
 } // namespace
