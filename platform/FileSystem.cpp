@@ -464,6 +464,54 @@ Rc deleteFile(std::u16string_view path)
     return ::unlink(host.c_str()) == 0 ? Rc::Ok : rcFromErrno(errno);
 }
 
+Rc getEntryKind(std::u16string_view path, EntryKindT& kind, bool& linkOnWay)
+{
+    kind = EntryKindT::None;
+    linkOnWay = false;
+    const size_t split = path.find_last_of(u"\\/");
+    if (split == std::u16string_view::npos || split + 1 >= path.size()) {
+        return Rc::InvalidName;
+    }
+    // The folder is mapped (its refusals hold), the leaf only looked at.
+    std::string folder;
+    const Rc rc = mapPath(split == 0 ? path.substr(0, 1) : path.substr(0, split), folder);
+    if (rc != Rc::Ok) {
+        return rc;
+    }
+    const std::string root = knownInstrumentRoot();
+    if (folder.size() > root.size() && folder.compare(0, root.size(), root) == 0) {
+        for (size_t slash = folder.find('/', root.size() + 1);; slash = folder.find('/', slash + 1)) {
+            struct stat st {};
+            const std::string step = folder.substr(0, slash);
+            if (lstatHost(step, st) && S_ISLNK(st.st_mode)) {
+                linkOnWay = true;
+                break;
+            }
+            if (slash == std::string::npos) {
+                break;
+            }
+        }
+    }
+    std::string leaf = utf16ToUtf8(path.substr(split + 1));
+    std::string host = folder + "/" + leaf;
+    struct stat st {};
+    if (!lstatHost(host, st)) {
+        if (errno != ENOENT) {
+            return rcFromErrno(errno);
+        }
+        // Matched as Windows does, without case.
+        std::string mapped;
+        if (mapPath(path, mapped) != Rc::Ok || !lstatHost(mapped, st)) {
+            return Rc::Ok;
+        }
+    }
+    kind = S_ISLNK(st.st_mode)   ? EntryKindT::Link
+           : S_ISDIR(st.st_mode) ? EntryKindT::Folder
+           : S_ISREG(st.st_mode) ? EntryKindT::File
+                                 : EntryKindT::Other;
+    return Rc::Ok;
+}
+
 Rc moveFile(std::u16string_view from, std::u16string_view to, bool replaceExisting)
 {
     std::string hostFrom;

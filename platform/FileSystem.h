@@ -79,6 +79,20 @@ Rc syncDirectory(std::u16string_view path);
 // closing one drops every lock this process holds on it.
 Rc isDatabaseLockedElsewhere(std::u16string_view path, bool& locked);
 
+// What an entry is, looked at without following it: a link is a link
+// wherever it leads (or does not). linkOnWay: a folder on its way below the
+// root is a link, so that opening the path would reach an entry of another
+// folder. For the entries the start opens or deletes only as listed.
+enum class EntryKindT
+{
+    None, // no entry of that name
+    File,
+    Folder,
+    Link,
+    Other, // a device, a pipe, a socket
+};
+Rc getEntryKind(std::u16string_view path, EntryKindT& kind, bool& linkOnWay);
+
 // Exists when present; NotFound when the parent folder is missing.
 Rc createDirectory(std::u16string_view path);
 // Creates every missing folder of the path; Ok when it exists already.

@@ -117,7 +117,10 @@ Rc FindFileC::findFirst(std::u16string_view pattern, FindDataT& data)
     std::vector<FindDataT> entries;
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
-        if (name == "." || name == "..") {
+        // A host name holding the instrument's separator would be split
+        // again on its way back (folder + "\\" + name) and reach another
+        // entry, through whatever folder its first part names: not listed.
+        if (name == "." || name == ".." || name.find('\\') != std::string::npos) {
             continue;
         }
         std::u16string wide = utf8ToUtf16(name);

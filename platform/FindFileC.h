@@ -23,7 +23,8 @@ struct FindDataT
 // no wildcards; the last component is the pattern. '*' matches any run of
 // characters, '?' exactly one, case-insensitively. As on Windows, a pattern
 // ending in ".*" also matches names without a dot ("*.*" matches everything).
-// "." and ".." are never returned. Entries come sorted by name (ignoring
+// "." and ".." are never returned, nor a host name holding a backslash (it
+// cannot be reached again by its instrument path). Entries come sorted by name (ignoring
 // case) so the order is the same on every run.
 class FindFileC
 {

@@ -50,6 +50,13 @@ const TEXT_ID CURRENT_JOB_UNOPENED_NOW_NEW = 23643;
 // operation stored nothing and the job is tried again (two lines after the
 // first line of the in-use box).
 const TEXT_ID CURRENT_JOB_IN_USE_NOW[] = {23650, 23651};
+// A file of a commit the start cannot decide: sound, holding an unfinished
+// change, kept until the job folder can decide it (three lines).
+const TEXT_ID CURRENT_JOB_UNOPENED_UNDECIDED[] = {23652, 23653, 23654};
+// A file the start does not open: it is a link (two lines), or its journal
+// is not a file (three lines).
+const TEXT_ID CURRENT_JOB_UNOPENED_LINK[] = {23655, 23656};
+const TEXT_ID CURRENT_JOB_UNOPENED_JOURNAL[] = {23657, 23658, 23659};
 // Characters a line of the box shows.
 const std::size_t CURRENT_JOB_LINE_FITS = 31;
 
@@ -247,6 +254,25 @@ bool keepDefaultJobFileAside(const char* name)
 // (a long job name) goes on with its ".damaged" there, never cut.
 bool leftOutLines(const ISDatabaseC::LeftOutT& leftOut, FixStringT (&lines)[IndividualMsgBoxC::LINES])
 {
+    // Kept under its own name: what stops it is the news, not where it is.
+    if (leftOut.undecided)
+    {
+        for (int i = 0; i < 3; ++i)
+            lines[i + 1].loadText(CURRENT_JOB_UNOPENED_UNDECIDED[i]);
+        return false;
+    }
+    if (leftOut.block == ISDatabaseC::LeftOutT::BLOCK_LINK)
+    {
+        for (int i = 0; i < 2; ++i)
+            lines[i + 1].loadText(CURRENT_JOB_UNOPENED_LINK[i]);
+        return false;
+    }
+    if (leftOut.block == ISDatabaseC::LeftOutT::BLOCK_JOURNAL)
+    {
+        for (int i = 0; i < 3; ++i)
+            lines[i + 1].loadText(CURRENT_JOB_UNOPENED_JOURNAL[i]);
+        return false;
+    }
     lines[1].loadText(CURRENT_JOB_UNOPENED_LINES[0]);
     if (leftOut.keptAs.empty())
     {
@@ -264,6 +290,14 @@ bool leftOutLines(const ISDatabaseC::LeftOutT& leftOut, FixStringT (&lines)[Indi
     lines[3].assignNarrow(leftOut.file.c_str());
     lines[4].assignNarrow(keptAs.c_str() + leftOut.file.size());
     return true;
+}
+
+// Whether a file of the current job is held for its undecided commit.
+bool currentJobUndecided(const char* name)
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    return storage != nullptr && (storage->getDatabase().isJobFileUndecided(name, FS_CONTENT_MEASUREMENT) ||
+                                  storage->getDatabase().isJobFileUndecided(name, FS_CONTENT_FIXPOINT));
 }
 
 // The file of the current job the start left out (either of its files).
@@ -322,6 +356,20 @@ bool replaceUnopenableCurrentJob()
         else if (!lastLineTaken)
             lines[4].loadText(CURRENT_JOB_UNOPENED_NOW_NEW);
     }
+    else if (currentJobUndecided(name))
+    {
+        // Sound, and taken once the job folder can decide its commit.
+        for (int i = 0; i < 3; ++i)
+            lines[i + 1].loadText(CURRENT_JOB_UNOPENED_UNDECIDED[i]);
+        if (other[0] != '\0')
+        {
+            lines[4].loadText(CURRENT_JOB_UNOPENED_NOW);
+            lines[4].appendChar(' ');
+            lines[4].appendNarrow(other);
+        }
+        else
+            lines[4].loadText(CURRENT_JOB_UNOPENED_NOW_NEW);
+    }
     else
     {
         for (int i = 0; i < 3; ++i)
@@ -344,7 +392,9 @@ void nameJobFilesLeftOut()
         devDbgLogPrintf("QELM", "CurrentJob", "job file %s left out at the start%s%s", leftOut.file.c_str(),
                         leftOut.keptAs.empty() ? ": in use by another program"
                         : leftOut.undecided    ? ", its commit undecided, kept as "
-                                               : ", kept as ",
+                        : leftOut.block == ISDatabaseC::LeftOutT::BLOCK_LINK    ? ", a link, not opened, kept as "
+                        : leftOut.block == ISDatabaseC::LeftOutT::BLOCK_JOURNAL ? ", its journal not a file, kept as "
+                                                                                 : ", kept as ",
                         leftOut.keptAs.c_str());
         FixStringT lines[IndividualMsgBoxC::LINES];
         // Held for its commit: kept unchanged under its own name.

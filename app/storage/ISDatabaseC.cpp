@@ -363,7 +363,8 @@ void ISDatabaseC::removeStaleSuperJournals()
         plat::FindDataT data;
         for (plat::Rc rc = find.findFirst(folder + u"\\" + COMMIT_FILE_NAME + u"-mj*", data); rc == plat::Rc::Ok;
              rc = find.findNext(data))
-            if ((data.attributes & plat::FA_DIRECTORY) == 0)
+            // A link is none of SQLite's: never read through nor removed.
+            if ((data.attributes & (plat::FA_DIRECTORY | plat::FA_REPARSE_POINT)) == 0)
                 names.push_back(data.name);
     }
     for (const std::u16string& name : names)
@@ -400,7 +401,8 @@ bool ISDatabaseC::openMainDatabase()
     const std::u16string folder = devGetDatabasePath();
     std::string host;
     if (!folder.empty() && (plat::isDirectory(folder) || plat::createDirectoryTree(folder) == plat::Rc::Ok) &&
-        plat::mapPath(folder + u"\\" + COMMIT_FILE_NAME, host) == plat::Rc::Ok && screenMainJournal(folder))
+        !mainFileIsLink(folder) && plat::mapPath(folder + u"\\" + COMMIT_FILE_NAME, host) == plat::Rc::Ok &&
+        screenMainJournal(folder))
     {
         for (int attempt = 0; attempt < 2; ++attempt)
         {
@@ -427,6 +429,27 @@ bool ISDatabaseC::openMainDatabase()
     devDbgLogPrintf("FS", "ISDatabaseC", "Main database kept in memory: the job folder cannot hold %s",
                     plat::wideToAnsi(COMMIT_FILE_NAME).c_str());
     return m_connection.open(":memory:");
+}
+
+bool ISDatabaseC::mainFileIsLink(const std::u16string& folder)
+{
+    // SQLite follows a link in a database's path and keeps its journal and
+    // super-journals beside where it leads, where the start never looks for
+    // them (and plays whatever journal lies there). Such an entry is not
+    // opened, kept as it is and named; the main database is then in memory.
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    bool linkOnWay = false;
+    if (plat::getEntryKind(folder + u"\\" + COMMIT_FILE_NAME, kind, linkOnWay) == plat::Rc::Ok &&
+        kind != plat::EntryKindT::Link && !linkOnWay)
+        return false;
+    devDbgLogPrintf("FS", "ISDatabaseC", "%s is a link (or its folder is): not opened, kept as it is",
+                    plat::wideToAnsi(COMMIT_FILE_NAME).c_str());
+    LeftOutT leftOut;
+    leftOut.file = plat::wideToAnsi(COMMIT_FILE_NAME);
+    leftOut.keptAs = leftOut.file;
+    leftOut.block = LeftOutT::BLOCK_LINK;
+    m_leftOut.push_back(leftOut);
+    return true;
 }
 
 bool ISDatabaseC::screenMainJournal(const std::u16string& folder)
@@ -483,12 +506,25 @@ int ISDatabaseC::attachExistingJobs()
             names.push_back(data.name);
     }
     find.close();
+    // SQLite follows a link in a job file's path and plays the journal
+    // beside where it leads, which the start never screened: such a file is
+    // never opened (nor its journal here looked at), kept as it is, named.
+    std::vector<std::u16string> links;
+    for (const std::u16string& name : names)
+    {
+        plat::EntryKindT kind = plat::EntryKindT::None;
+        bool linkOnWay = false;
+        if (plat::getEntryKind(folder + u"\\" + name, kind, linkOnWay) != plat::Rc::Ok ||
+            kind != plat::EntryKindT::File || linkOnWay)
+            links.push_back(name);
+    }
     // Before any attach: SQLite rolls a hot journal back at its file's first
     // read, deciding by the super-journal the journal names.
     std::vector<std::u16string> undecided;
     std::vector<std::u16string> inUse;
-    const std::vector<std::u16string> journalled =
-        ISHotJournalsC::repoint(folder, m_connection.mainFileName(), &undecided, &inUse);
+    std::vector<std::u16string> journalNotAFile;
+    const std::vector<std::u16string> journalled = ISHotJournalsC::repoint(
+        folder, m_connection.mainFileName(), &undecided, &inUse, &links, &journalNotAFile);
     // A file with a journal beside it is checked whole after the rollback.
     // Once SQLite has deleted the journal, only its check mark tells a later
     // start (after a kill or a power cut in the check, or a move aside that
@@ -514,6 +550,19 @@ int ISDatabaseC::attachExistingJobs()
     int registered = 0;
     for (const std::u16string& name : names)
     {
+        // Not opened at all: no mark, no attach, kept as it is until the
+        // entry in the way is gone.
+        const bool link = containsFileName(links, name);
+        if (link || containsFileName(journalNotAFile, name))
+        {
+            noteRejected(plat::wideToAnsi(folder + u"\\" + name));
+            LeftOutT leftOut;
+            leftOut.file = m_rejectedFiles.back();
+            leftOut.keptAs = leftOut.file;
+            leftOut.block = link ? LeftOutT::BLOCK_LINK : LeftOutT::BLOCK_JOURNAL;
+            m_leftOut.push_back(leftOut);
+            continue;
+        }
         // Opened, it would be rolled back or kept by a guess: refused by
         // name and left with its journal, for a start that can decide it.
         // So is one whose check mark cannot be made: rolled back without
@@ -1024,11 +1073,20 @@ bool ISDatabaseC::moveAside(const std::string& file, std::string& keptAs)
     if (folder.empty())
         return false;
     const std::u16string from = folder + u"\\" + plat::ansiToWide(file);
+    // Only the file itself, as listed: a link stays as it is.
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    bool linkOnWay = false;
+    if (plat::getEntryKind(from, kind, linkOnWay) != plat::Rc::Ok || kind != plat::EntryKindT::File || linkOnWay)
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not kept aside: it is not a file", file.c_str());
+        return false;
+    }
     // A journal beside the file belongs to it (a rollback SQLite has still to
     // make): parted from it, the file would be kept in a state no one can
-    // repair. Such a file stays where it is.
+    // repair. Such a file stays where it is, and so does one beside an entry
+    // of a journal's name of any kind.
     for (const char16_t* beside : {u"-journal", u"-wal"})
-        if (plat::fileExists(from + beside) || plat::isDirectory(from + beside))
+        if (plat::getEntryKind(from + beside, kind, linkOnWay) != plat::Rc::Ok || kind != plat::EntryKindT::None)
         {
             devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not kept aside: its journal is beside it",
                             file.c_str());

@@ -168,7 +168,8 @@ public:
     // is, left out of this open, taken again at the next start.
     bool isJobFileInUse(const std::string& name, int contentType) const;
     // Whether the file of this job was found damaged at the open and could
-    // not be moved aside: kept under its name, refused at every start.
+    // not be moved aside, or was not opened as a link or beside a journal
+    // that is not a file: kept under its name, refused at every start.
     bool isJobFileKeptDamaged(const std::string& name, int contentType) const;
     // Whether the last attach of this job's file since the open, or a
     // statement on it, gave up on the file busy: another program holds it
@@ -189,7 +190,9 @@ public:
     // refused for the open (keptAs its own name when it could not be moved:
     // then it is checked, refused and named again at every start); one in
     // use by another program (keptAs empty); or one refused with its journal
-    // for its undecided commit.
+    // for its undecided commit; one not opened at all (a link, or a journal
+    // beside it that is not a file), and the main database's file when it is
+    // a link (file: COMMIT_FILE_NAME).
     struct LeftOutT
     {
         std::string name; // the job's; empty when the file could not be read
@@ -199,6 +202,15 @@ public:
         // Refused and kept as it is with its journal (keptAs: its own name):
         // the commit the journal is part of could not be decided.
         bool undecided = false;
+        // Not opened at all, kept as it is under its own name (keptAs): the
+        // entry is a link (or its folder is), or its journal is not a file.
+        enum BlockT
+        {
+            BLOCK_NONE,
+            BLOCK_LINK,
+            BLOCK_JOURNAL,
+        };
+        BlockT block = BLOCK_NONE;
         bool named = false; // to the user
     };
     // The file of this job the open left out; marks it named. False when
@@ -246,6 +258,9 @@ private:
     // Opens the connection on the main database file; on ":memory:" when the
     // folder cannot hold it.
     bool openMainDatabase();
+    // Whether the main database's file is a link (or its folder is): then
+    // it is not opened, and named as left out.
+    bool mainFileIsLink(const std::u16string& folder);
     // Before the main database's first read: false when a journal beside it
     // stays (another program holds the file, or it cannot be removed).
     bool screenMainJournal(const std::u16string& folder);

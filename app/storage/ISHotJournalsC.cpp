@@ -249,25 +249,44 @@ void dropJournalsNamingElsewhere(const std::u16string& folder, const std::vector
 
 std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder, const std::string& mainFile,
                                                     std::vector<std::u16string>* refused,
-                                                    std::vector<std::u16string>* inUse)
+                                                    std::vector<std::u16string>* inUse,
+                                                    const std::vector<std::u16string>* leftAlone,
+                                                    std::vector<std::u16string>* notAFile)
 {
     static constexpr char16_t JOURNAL_SUFFIX[] = u"-journal";
     if (refused != nullptr)
         refused->clear();
     if (inUse != nullptr)
         inUse->clear();
+    if (notAFile != nullptr)
+        notAFile->clear();
     std::vector<std::u16string> journals;
+    std::vector<std::u16string> jobFiles;
     {
         plat::FindFileC find;
         plat::FindDataT data;
         for (plat::Rc rc = find.findFirst(folder + u"\\job-*-??.db" + JOURNAL_SUFFIX, data); rc == plat::Rc::Ok;
              rc = find.findNext(data))
-            if ((data.attributes & plat::FA_DIRECTORY) == 0)
-                journals.push_back(data.name);
+        {
+            const std::u16string jobFile =
+                data.name.substr(0, data.name.size() - (sizeof JOURNAL_SUFFIX / sizeof(char16_t) - 1));
+            if (leftAlone != nullptr &&
+                std::any_of(leftAlone->begin(), leftAlone->end(),
+                            [&jobFile](const std::u16string& n) { return plat::equalsNoCase(n, jobFile); }))
+                continue;
+            // Never read through nor removed: the user's entry, named at the start.
+            if ((data.attributes & (plat::FA_DIRECTORY | plat::FA_REPARSE_POINT)) != 0)
+            {
+                devDbgLogPrintf("FS", "ISHotJournalsC", "Journal %s is not a file: its job file is not opened",
+                                plat::wideToAnsi(data.name).c_str());
+                if (notAFile != nullptr)
+                    notAFile->push_back(jobFile);
+                continue;
+            }
+            journals.push_back(data.name);
+            jobFiles.push_back(jobFile);
+        }
     }
-    std::vector<std::u16string> jobFiles;
-    for (const std::u16string& journal : journals)
-        jobFiles.push_back(journal.substr(0, journal.size() - (sizeof JOURNAL_SUFFIX / sizeof(char16_t) - 1)));
     if (journals.empty())
         return jobFiles;
 
@@ -346,12 +365,21 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
         if (std::find(undecided.begin(), undecided.end(), base) != undecided.end())
             continue;
         const std::u16string path = folder + u"\\" + plat::ansiToWide(base);
+        // Looked at as an entry: a link is not followed to what it leads
+        // to (SQLite would read its list there and remove it).
+        plat::EntryKindT kind = plat::EntryKindT::None;
+        bool linkOnWay = false;
+        if (plat::getEntryKind(path, kind, linkOnWay) != plat::Rc::Ok)
+        {
+            leaveUndecided(base, "it cannot be looked at");
+            continue;
+        }
         if (mainInMemory)
         {
             // Without the main database's file no journal is pointed here:
             // SQLite would decide by the old path. A commit whose
             // super-journal is gone was made (its journals dropped below).
-            if (plat::fileExists(path))
+            if (kind != plat::EntryKindT::None)
                 leaveUndecided(base, "the main database is not a file here");
             continue;
         }
@@ -360,9 +388,14 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
             leaveUndecided(base, "its name here is longer than SQLite reads");
             continue;
         }
-        if (!plat::fileExists(path))
+        if (kind == plat::EntryKindT::None)
             continue; // the commit was made
-        const RepointT done = plat::isDirectory(path) ? RepointT::FAILED : repointSuperJournal(folder, path, hostFolder);
+        if (kind != plat::EntryKindT::File || linkOnWay)
+        {
+            leaveUndecided(base, "it is not a file");
+            continue;
+        }
+        const RepointT done = repointSuperJournal(folder, path, hostFolder);
         if (done == RepointT::FAILED)
             leaveUndecided(base, "its list cannot be pointed here");
         else if (done == RepointT::REWRITTEN)

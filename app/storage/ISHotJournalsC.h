@@ -34,10 +34,16 @@ public:
     // nothing is pointed anywhere). Answers the names of the job files found
     // with a journal beside them; `refused` (when given) gets those of them
     // that must not be opened, as their commit could not be decided here,
-    // and `inUse` those another program holds locked.
+    // and `inUse` those another program holds locked. The journals of the
+    // files in `leftAlone` (not opened at all: links) are not looked at; a
+    // journal that is not a file (a link, a folder) is neither read nor
+    // removed, and its job file goes to `notAFile` (SQLite would play
+    // whatever the link leads to, or fail at every attach).
     static std::vector<std::u16string> repoint(const std::u16string& folder, const std::string& mainFile,
                                                std::vector<std::u16string>* refused = nullptr,
-                                               std::vector<std::u16string>* inUse = nullptr);
+                                               std::vector<std::u16string>* inUse = nullptr,
+                                               const std::vector<std::u16string>* leftAlone = nullptr,
+                                               std::vector<std::u16string>* notAFile = nullptr);
     // Whether a journal (instrument path) names a super-journal of this base
     // name at its end, as SQLite reads it; one that is there but cannot be
     // read is taken to name it.
