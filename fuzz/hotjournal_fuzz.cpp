@@ -549,13 +549,16 @@ void hotShape(const HotLayoutT& at, std::uint8_t shape, const std::map<std::stri
 
 // The job files of the job folder as the start lists them: entries of the
 // job files' pattern that are no folder (a link leading out of the root
-// shows as none either).
+// shows as none either). A host name holding the instrument's folder
+// separator names no file of the folder: such an entry is left alone, as
+// any entry not the instrument's own.
 std::vector<std::string> hotJobFiles(const HotTreeT& tree, const fs::path& folder, const fs::path& root)
 {
     std::vector<std::string> files;
     for (const auto& [name, entry] : tree)
     {
-        if (name.find('/') != std::string::npos || !hotJobPattern(name) || entry.kind == 'd' || entry.kind == 'o')
+        if (name.find_first_of("/\\") != std::string::npos || !hotJobPattern(name) || entry.kind == 'd' ||
+            entry.kind == 'o')
             continue;
         if (entry.kind == 'l')
         {
