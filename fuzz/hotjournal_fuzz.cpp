@@ -139,6 +139,21 @@ std::string hotRead(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// An entry's bytes for comparing: a rollback may set a job file to any
+// size (sparse), so a file past a mebibyte is its first mebibyte and its size.
+std::string hotBytes(const fs::path& file)
+{
+    constexpr std::size_t limit = 1 << 20;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size <= limit)
+        return hotRead(file);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(limit, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(limit));
+    return bytes + "<size " + std::to_string(size) + ">";
+}
+
 void hotWrite(const fs::path& file, const std::string& bytes)
 {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -191,7 +206,7 @@ HotTreeT hotTree(const fs::path& top, const fs::path& skip = {})
         else if (fs::is_directory(status))
             entry.kind = 'd';
         else if (fs::is_regular_file(status))
-            entry.bytes = hotRead(it->path());
+            entry.bytes = hotBytes(it->path());
         else
             entry.kind = 'o';
         tree[it->path().lexically_relative(top).generic_string()] = entry;
