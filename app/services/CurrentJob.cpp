@@ -57,6 +57,9 @@ const TEXT_ID CURRENT_JOB_UNOPENED_UNDECIDED[] = {23652, 23653, 23654};
 // is not a file (three lines).
 const TEXT_ID CURRENT_JOB_UNOPENED_LINK[] = {23655, 23656};
 const TEXT_ID CURRENT_JOB_UNOPENED_JOURNAL[] = {23657, 23658, 23659};
+// A job, or a file the start does not open, in a job folder reached through
+// a link: nothing opens or is made there (four lines).
+const TEXT_ID CURRENT_JOB_FOLDER_LINK[] = {23622, 23623, 23624, 23625};
 // Characters a line of the box shows.
 const std::size_t CURRENT_JOB_LINE_FITS = 31;
 
@@ -168,6 +171,31 @@ int showUnopenedJobBox(const char* name, FixStringT (&lines)[IndividualMsgBoxC::
     return box.run();
 }
 
+// Whether the job folder is reached through a link: no job there is opened
+// or made, whatever its name.
+bool jobFolderLinked()
+{
+    FSStorageC* storage = FSStorageC::getInstance();
+    return storage != nullptr && storage->getDatabase().isJobFolderLinked();
+}
+
+void jobFolderLinkLines(FixStringT (&lines)[IndividualMsgBoxC::LINES])
+{
+    for (int i = 0; i < 4; ++i)
+        lines[i + 1].loadText(CURRENT_JOB_FOLDER_LINK[i]);
+}
+
+// The box of a job that cannot be opened or made: its folder is reached
+// through a link. Nothing is stored until the link is gone.
+void showJobFolderLinkBox(const char* name)
+{
+    devDbgLogPrintf("QELM", "CurrentJob", "job %s not opened or made: the job folder is reached through a link",
+                    name);
+    FixStringT lines[IndividualMsgBoxC::LINES];
+    jobFolderLinkLines(lines);
+    showUnopenedJobBox(name, lines);
+}
+
 bool isDefaultJobName(const char* name)
 {
     char fallback[DEV_SYS_TEXT_SIZE] = {};
@@ -261,6 +289,12 @@ bool leftOutLines(const ISDatabaseC::LeftOutT& leftOut, FixStringT (&lines)[Indi
             lines[i + 1].loadText(CURRENT_JOB_UNOPENED_UNDECIDED[i]);
         return false;
     }
+    // The folder is the link, not the file: named as the cause.
+    if (leftOut.block == ISDatabaseC::LeftOutT::BLOCK_LINK && jobFolderLinked())
+    {
+        jobFolderLinkLines(lines);
+        return true;
+    }
     if (leftOut.block == ISDatabaseC::LeftOutT::BLOCK_LINK)
     {
         for (int i = 0; i < 2; ++i)
@@ -321,6 +355,16 @@ bool replaceUnopenableCurrentJob()
     // A job whose measurements load may still have a damaged points' file.
     if (name[0] == '\0' || !currentJobFileRejected(name))
         return false;
+    // No job opens or is made in a job folder reached through a link: none
+    // is tried (a stand-in would be made where the link leads, refused at
+    // the next start and made again). The job keeps its name; told once.
+    if (jobFolderLinked())
+    {
+        ISDatabaseC::LeftOutT leftOut;
+        currentJobLeftOut(name, leftOut);
+        showJobFolderLinkBox(name);
+        return true;
+    }
     if (keepDefaultJobFileAside(name))
     {
         openOrCreateDefaultJob(0, false);
@@ -446,6 +490,9 @@ bool ensureJobOpen(std::uint8_t code)
         readCurrentJobName(name);
         if (isJobLoadable(name))
             return true;
+        // Told why no job can be made there: not tried again.
+        if (jobFolderLinked())
+            return false;
     }
     if (name[0] == '\0')
         return openOrCreateDefaultJob(code, false);
@@ -468,8 +515,8 @@ bool openOrCreateDefaultJob(std::uint8_t code, bool withCorrections)
     char standIn[DEV_SYS_TEXT_SIZE] = {};
     // Its file held for a later start keeps its name taken: recording under
     // it would end in the memory-full box.
-    if (currentJobFileRejected(name) && !keepDefaultJobFileAside(name) && jobFileHeldForLaterStart(name) &&
-        defaultJobStandIn(name, standIn))
+    if (!jobFolderLinked() && currentJobFileRejected(name) && !keepDefaultJobFileAside(name) &&
+        jobFileHeldForLaterStart(name) && defaultJobStandIn(name, standIn))
     {
         devDbgLogPrintf("QELM", "CurrentJob", "default job %s is held as it is: the default job is %s", name,
                         standIn);
@@ -528,7 +575,11 @@ bool createMeasurementJob(const char* note1, const char* note2, const TimeStampT
         if (!result)
             job.deleteJob();
     }
-    if (!result)
+    // Not made as the job folder is reached through a link: the box says so,
+    // not that the memory is full.
+    if (!result && name[0] != '\0' && jobFolderLinked())
+        showJobFolderLinkBox(name);
+    else if (!result)
         currentJobMemoryFull();
     if (restorePointId)
         restorePointIdFromJob();

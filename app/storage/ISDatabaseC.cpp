@@ -164,6 +164,14 @@ bool hostPathOf(const std::string& instrumentPath, std::string& host)
     return plat::mapPath(plat::ansiToWide(instrumentPath), host) == plat::Rc::Ok;
 }
 
+// A job file's entry as SQLite would reach it: none of the folders on its
+// way is a link. kind: what the entry itself is, not followed.
+bool reachedWithoutLink(const std::u16string& path, plat::EntryKindT& kind)
+{
+    bool linkOnWay = false;
+    return plat::getEntryKind(path, kind, linkOnWay) == plat::Rc::Ok && !linkOnWay;
+}
+
 // The mark of a job file the start is to check whole: "." + its name +
 // "-check" beside it. Hidden, and taken by no job, journal, backup or
 // restore pattern. Its being there is all it says, so no content of it can
@@ -400,7 +408,9 @@ bool ISDatabaseC::openMainDatabase()
     // table), and a name no job file, backup or restore pattern takes.
     const std::u16string folder = devGetDatabasePath();
     std::string host;
-    if (!folder.empty() && (plat::isDirectory(folder) || plat::createDirectoryTree(folder) == plat::Rc::Ok) &&
+    // A job folder reached through a link is not made there either: named.
+    if (!folder.empty() &&
+        (isJobFolderLinked() || plat::isDirectory(folder) || plat::createDirectoryTree(folder) == plat::Rc::Ok) &&
         !mainFileIsLink(folder) && plat::mapPath(folder + u"\\" + COMMIT_FILE_NAME, host) == plat::Rc::Ok &&
         screenMainJournal(folder))
     {
@@ -429,6 +439,18 @@ bool ISDatabaseC::openMainDatabase()
     devDbgLogPrintf("FS", "ISDatabaseC", "Main database kept in memory: the job folder cannot hold %s",
                     plat::wideToAnsi(COMMIT_FILE_NAME).c_str());
     return m_connection.open(":memory:");
+}
+
+bool ISDatabaseC::isJobFolderLinked() const
+{
+    const std::u16string folder = devGetDatabasePath();
+    if (folder.empty())
+        return false;
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    bool linkOnWay = false;
+    const plat::Rc rc = plat::getEntryKind(folder + u"\\" + COMMIT_FILE_NAME, kind, linkOnWay);
+    // A link leading out of the root (or nowhere) is refused by the mapping.
+    return linkOnWay || rc == plat::Rc::OutsideRoot;
 }
 
 bool ISDatabaseC::mainFileIsLink(const std::u16string& folder)
@@ -764,6 +786,15 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     std::string host;
     if (!hostPathOf(file, host))
         return false;
+    // Only the file itself, as it is there: through a link SQLite would play
+    // the journal beside where it leads, and a missing file ATTACH would make.
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    if (!reachedWithoutLink(plat::ansiToWide(file), kind) || kind != plat::EntryKindT::File)
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not attached: it is not a file reached without a link",
+                        file.c_str());
+        return false;
+    }
     // A file busy to the end of the retries is held by another program: not
     // a fault of the file. At the start it is left out of the open; after
     // it, only the operation that needed it fails.
@@ -1428,6 +1459,14 @@ bool ISDatabaseC::createJobDatabase(const std::string& name, int contentType)
     if (folder.empty())
         return false;
     const std::string fileName = makeFileName(name, contentType);
+    // Made only where the next start finds it: made through a link, it would
+    // be refused there, and a stand-in made again at every start.
+    if (isJobFolderLinked())
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not made: the job folder is reached through a link",
+                        fileName.c_str());
+        return false;
+    }
     // A refused file moved aside by the open keeps its name refused for the
     // open, as one left in place does by being there.
     if (std::find(m_rejectedFiles.begin(), m_rejectedFiles.end(), fileName) != m_rejectedFiles.end())
@@ -1448,8 +1487,12 @@ bool ISDatabaseC::createJobDatabase(const std::string& name, int contentType)
         if (!plat::isDirectory(folder))
             plat::createDirectoryTree(folder);
         // mapPath matches existing names without regard to case, as the
-        // instrument's file system does; a file found that way exists too.
-        if (plat::isDirectory(folder) && !plat::fileExists(widePath) && plat::mapPath(widePath, host) == plat::Rc::Ok)
+        // instrument's file system does; a file found that way exists too,
+        // and so does an entry of any kind (a link leading nowhere).
+        plat::EntryKindT kind = plat::EntryKindT::None;
+        if (plat::isDirectory(folder) && reachedWithoutLink(widePath, kind) &&
+            kind == plat::EntryKindT::None && !plat::fileExists(widePath) &&
+            plat::mapPath(widePath, host) == plat::Rc::Ok)
         {
             ISConnectionC build;
             if (build.open(host))
@@ -1512,6 +1555,15 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
         }
         file = result.getText(0);
         jobId = result.getInt(1);
+    }
+    // Its entry as registered, never one where a link leads: the job and its
+    // file stay.
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    if (!reachedWithoutLink(plat::ansiToWide(file), kind) || kind == plat::EntryKindT::Link)
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not deleted: it is reached through a link", file.c_str());
+        resumeTransaction(suspended);
+        return false;
     }
     attached = isAttached(alias) ? 1 : 0;
     // A file that cannot be detached is left alone: deleting it under an

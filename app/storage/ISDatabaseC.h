@@ -171,6 +171,11 @@ public:
     // not be moved aside, or was not opened as a link or beside a journal
     // that is not a file: kept under its name, refused at every start.
     bool isJobFileKeptDamaged(const std::string& name, int contentType) const;
+    // Whether the job folder is reached through a link (it is one, or a
+    // folder on its way is, or its way leads out of the root). SQLite would
+    // make, open and journal job files where the link leads, a folder the
+    // start never screens: no job file is made, attached or deleted there.
+    bool isJobFolderLinked() const;
     // Whether the last attach of this job's file since the open, or a
     // statement on it, gave up on the file busy: another program holds it
     // now. Not left out: the operation that needed it fails, and the job is

@@ -8,7 +8,8 @@
 //   file stays as it was, and nothing is recorded into the job.
 // - A crash inside a commit across the current job's two files, the root
 //   moved, and the commit cannot be pointed at the new root: the same box
-//   names the job, its files and journals stay as they were, and the
+//   names the job as holding an unfinished change kept until the job folder
+//   can decide it, its files and journals stay as they were, and the
 //   survey records into the default job.
 // - The settings files are damaged: the start-up says the settings are back
 //   to their defaults (golden frame), the damaged files are kept beside the
@@ -248,7 +249,9 @@ TEST_F(DamagedFilesRun, ACommitTheStartCannotDecideNamesTheJobAndKeepsItsFilesAn
     script += key("esc", SETUP_PANEL) + key("esc", PROGRAMS_MENU) + "quit\n";
     run(script);
 
-    expectGolden("job-box.png", "w144_damaged_points_job_box");
+    // Sound, not damaged: it holds an unfinished change and is kept until
+    // the job folder can decide it.
+    expectGolden("job-box.png", "w144_undecided_current_job_box");
     for (size_t i = 0; i < kept.size(); ++i)
         EXPECT_EQ(bytes(kept[i]), before[i]) << kept[i] << " is kept as it was";
     const std::string db = jobFileWith(10, true);

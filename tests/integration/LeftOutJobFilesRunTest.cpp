@@ -213,4 +213,54 @@ TEST_F(LeftOutJobFilesRun, ACurrentJobAnotherProgramHoldsIsNamedInUseKeptAndTake
     EXPECT_EQ(starterframes::sqlite(m_site.string(), "PRAGMA integrity_check;"), "ok\n");
     EXPECT_EQ(measurements(m_site), m_measurements);
 }
+
+// The current job's journal is a folder: SQLite would fail the attach at
+// every start with nothing the user can see. The box names the file and
+// what stops it, the file stays byte for byte with no check mark, and ALL
+// records into another job; once the folder is gone the next start takes
+// the job with its records.
+TEST_F(LeftOutJobFilesRun, ACurrentJobWhoseJournalIsAFolderIsNamedKeptAndTakenOnceTheFolderIsGone)
+{
+    const fs::path journal = m_site.string() + "-journal";
+    fs::create_directory(journal);
+    const std::string site = bytes(m_site);
+
+    std::string script = "waitdialog " + std::to_string(JOB_BOX) + "\n" + shot("job-box.png") + "key f1\n";
+    script += std::string(PASS_LEVEL) + recordAll() + "quit\n";
+    run(script);
+
+    expectGolden("job-box.png", "w70_job_journal_not_a_file_box");
+    EXPECT_EQ(bytes(m_site), site);
+    EXPECT_TRUE(fs::is_directory(journal));
+    EXPECT_FALSE(fs::exists(m_db / ".job-site-01.db-check"));
+    EXPECT_GT(measurements(m_db / "job-default-01.db"), m_measurements); // ALL went there
+
+    fs::remove(journal);
+    run(std::string(ABNORMAL_END) + PASS_LEVEL + "quit\n");
+    EXPECT_EQ(starterframes::sqlite(m_site.string(), "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(measurements(m_site), m_measurements);
+    EXPECT_FALSE(fs::exists(m_db / ".job-site-01.db-check"));
+}
+
+// A job file that is a link leading outside the root is neither attached
+// nor passed over in silence: the start names it as a link, leaves it and
+// what it leads to as they are, and writes no check mark for it.
+TEST_F(LeftOutJobFilesRun, AJobFileThatIsALinkLeadingOutsideTheRootIsNamedAndKept)
+{
+    const fs::path outside = work / "job-north-01.db";
+    fs::copy_file(m_site, outside);
+    const std::string theirs = bytes(outside);
+    fs::create_symlink(outside, m_db / "job-north-01.db");
+
+    std::string script = "waitdialog " + std::to_string(JOB_BOX) + "\n" + shot("job-box.png") + "key f1\n";
+    script += std::string(PASS_LEVEL) + recordAll() + "quit\n";
+    run(script);
+
+    expectGolden("job-box.png", "w70_job_file_link_box");
+    EXPECT_TRUE(fs::is_symlink(m_db / "job-north-01.db"));
+    EXPECT_EQ(bytes(outside), theirs);
+    EXPECT_FALSE(fs::exists(m_db / ".job-north-01.db-check"));
+    // The run goes on as usual: ALL is recorded.
+    EXPECT_GT(measurements(m_site) + measurements(m_db / "job-default-01.db"), 2 * m_measurements);
+}
 } // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -836,6 +837,140 @@ TEST_F(JobRecordingTest, AHeldDefaultJobFileLeavesTheRecordsToADefaultJobUnderAF
     id = wide("P3");
     EXPECT_EQ(record(id), std::vector<int>{});
     EXPECT_EQ(count(rows(defaultJob.c_str()), FS_ITEM_MEASUREMENT), 3);
+}
+
+// A job folder reached through a link: SQLite would make a job file (and
+// its journals) where the link leads, which no start screens, and the next
+// start would refuse it and make another. Nothing is made, opened or
+// written there, at a start or at a record; the box names the link as the
+// cause (never the full memory); the files behind it, one outside the root
+// and a user's file inside it stay byte for byte. Once the job folder is a
+// real folder again, the next start takes the job.
+TEST_F(JobRecordingTest, AJobFolderReachedThroughALinkGetsNoJobMadeThereAndIsTakenOnceItIsAFolder)
+{
+    namespace fs = std::filesystem;
+    setText(913, "");
+    ASSERT_TRUE(openOrCreateDefaultJob(0, false));
+    const std::string defaultJob = text(913);
+    ASSERT_FALSE(defaultJob.empty());
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    ASSERT_TRUE(deleteMeasJob("SITE"));
+    int measured = count(rows(defaultJob.c_str()), FS_ITEM_MEASUREMENT);
+    ASSERT_GT(measured, 0);
+    FSStorageC::destroyInstance();
+
+    const fs::path jobFolder = m_root.host("Internal Memory/DB");
+    const fs::path thesis = m_root.outside() + "/thesis.odt";
+    const fs::path notes = m_root.host("Internal Memory/notes.txt");
+    std::ofstream(thesis, std::ios::binary) << "the user's own\n";
+    std::ofstream(notes, std::ios::binary) << "the user's notes\n";
+    // Every file under a folder (links not followed) with its bytes.
+    const auto snapshot = [](const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file() && !entry.is_symlink())
+            {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[fs::relative(entry.path(), folder).string()] =
+                    std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        return files;
+    };
+    const auto namesOf = [](const std::map<std::string, std::string>& files) {
+        std::vector<std::string> names;
+        for (const auto& file : files)
+            names.push_back(file.first);
+        return names;
+    };
+    const std::vector<std::string> jobFiles = namesOf(snapshot(jobFolder));
+    ASSERT_FALSE(jobFiles.empty());
+    const std::vector<std::string> folderLines{"cannot be opened or made: the", "job folder is reached through",
+                                               "a link. Nothing is stored", "there until that link is gone."};
+    const auto named = [&](const std::string& name) {
+        std::vector<std::string> lines{name};
+        lines.insert(lines.end(), folderLines.begin(), folderLines.end());
+        return lines;
+    };
+    struct CaseT
+    {
+        const char* what;
+        const char* point; // recorded once the folder is back
+        fs::path target; // where the link leads, holding the job files
+        // The start names the current job's file (listed behind the link)
+        // and the main database's; a link leading out of the root lists
+        // nothing, so the start names the main database's file alone.
+        bool listed;
+    } cases[] = {
+        {"a link to a folder elsewhere in the root", "P2", m_root.host("Internal Memory/Old jobs"), true},
+        {"a link leading outside the root", "P3", fs::path(m_root.outside()) / "jobs", false},
+    };
+    for (const CaseT& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        fs::rename(jobFolder, k.target);
+        fs::create_directory_symlink(k.target, jobFolder);
+        std::ofstream(k.target / "plan.txt", std::ios::binary) << "the user's plan\n";
+        const auto behind = snapshot(k.target);
+        // A file made and removed again leaves only this behind.
+        const fs::file_time_type changed = fs::last_write_time(k.target);
+        const auto root = snapshot(m_root.root());
+
+        for (int start = 1; start <= 2; ++start)
+        {
+            SCOPED_TRACE("start " + std::to_string(start));
+            ASSERT_FALSE(FSStorageC::getInstance()->isOpenFailed());
+            const std::size_t before = m_factory.lines.size();
+            EXPECT_EQ(boxesOf([] {
+                          replaceUnopenableCurrentJob();
+                          nameJobFilesLeftOut();
+                      }),
+                      k.listed ? (std::vector<int>{6745, 6745}) : std::vector<int>{6745});
+            std::vector<std::vector<std::string>> shown;
+            for (std::size_t i = before; i < m_factory.lines.size(); ++i)
+                shown.push_back(shownLines(m_factory.lines[i]));
+            if (k.listed)
+                EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{named(defaultJob), named(".jobs-commit")}));
+            else
+                EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{named(".jobs-commit")}));
+            EXPECT_EQ(text(913), defaultJob);
+            // A record: the same box naming the job, nothing made anywhere.
+            const std::size_t beforeRecord = m_factory.lines.size();
+            id = wide("P9");
+            EXPECT_EQ(record(id), std::vector<int>{6745});
+            ASSERT_EQ(m_factory.lines.size(), beforeRecord + 1);
+            EXPECT_EQ(shownLines(m_factory.lines[beforeRecord]), named(defaultJob));
+            EXPECT_EQ(boxesOf([] { EXPECT_FALSE(openOrCreateDefaultJob(0, false)); }), std::vector<int>{6745});
+            EXPECT_EQ(text(913), defaultJob);
+            FSStorageC::destroyInstance();
+            EXPECT_EQ(snapshot(k.target), behind);
+            EXPECT_EQ(fs::last_write_time(k.target), changed);
+            EXPECT_EQ(snapshot(m_root.root()), root);
+            EXPECT_TRUE(fs::is_symlink(jobFolder));
+        }
+
+        // The link replaced by the folder it led to: the job is taken, no
+        // box, the record goes in; no stand-in was ever made.
+        fs::remove(jobFolder);
+        fs::rename(k.target, jobFolder);
+        ASSERT_FALSE(FSStorageC::getInstance()->isOpenFailed());
+        EXPECT_EQ(boxesOf([] {
+                      EXPECT_FALSE(replaceUnopenableCurrentJob());
+                      nameJobFilesLeftOut();
+                  }),
+                  std::vector<int>{});
+        id = wide(k.point);
+        EXPECT_EQ(record(id), std::vector<int>{});
+        EXPECT_EQ(count(rows(defaultJob.c_str()), FS_ITEM_MEASUREMENT), ++measured);
+        EXPECT_FALSE(isJobLoadable((defaultJob + "2").c_str()));
+        FSStorageC::destroyInstance();
+        fs::remove(jobFolder / "plan.txt");
+        EXPECT_EQ(namesOf(snapshot(jobFolder)), jobFiles);
+    }
+    std::ifstream thesisIn(thesis, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(thesisIn), {}), "the user's own\n");
+    std::ifstream notesIn(notes, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notesIn), {}), "the user's notes\n");
 }
 
 // The output of a shell command (stdout and stderr).

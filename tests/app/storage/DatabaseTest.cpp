@@ -1,8 +1,12 @@
 #include "StorageFixture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include <fcntl.h>
@@ -12,6 +16,7 @@
 #include "app/storage/FSJobC.h"
 #include "app/storage/ISDatabaseC.h"
 #include "platform/FileC.h"
+#include "platform/FindFileC.h"
 #include "platform/ManualClockC.h"
 #include "platform/Text.h"
 #include "support/ClockPumpC.h"
@@ -1252,4 +1257,266 @@ TEST_F(ISDatabaseTest, AJournalAnotherProgramIsWritingIsLeftAloneAndItsFileTaken
         EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main ORDER BY fs_recid;"), "A\nH\nB\n");
         std::filesystem::remove(super);
     }
+}
+
+namespace
+{
+
+// A hot journal of `db` at `journal` naming `named` as its super-journal
+// (SQLite's journal format: header, no page records, the name record).
+std::string writeHotJournal(const std::string& db, const std::string& journal, const std::string& named,
+                            const std::string& folder)
+{
+    return runPython("import sqlite3, struct, sys\n"
+                     "db, journal, named = sys.argv[1].split('|')\n"
+                     "c = sqlite3.connect(db)\n"
+                     "size, pages = (c.execute('PRAGMA ' + p).fetchone()[0] for p in ('page_size', 'page_count'))\n"
+                     "c.close()\n"
+                     "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
+                     "name = named.encode()\n"
+                     "head = magic + struct.pack('>IIIII', 0, 0, pages, 512, size)\n"
+                     "total = sum(b if b < 128 else b - 256 for b in name) & 0xffffffff\n"
+                     "record = struct.pack('>I', 0) + name + struct.pack('>II', len(name), total) + magic\n"
+                     "open(journal, 'wb').write(head.ljust(512, b'\\0') + record)\n"
+                     "print('made')\n",
+                     db + "|" + journal + "|" + named, folder);
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// SQLite follows a link in a database's path and plays the journal beside
+// where it leads, and a journal or super-journal that is a link or a folder
+// either leads it elsewhere or fails the attach at every start. None of these
+// entries is opened or read through: the file is refused, named by the
+// start with what stops it, kept as it is with no check mark, and a file of
+// the user's outside the root or inside it stays byte for byte. Once the
+// entry in the way is gone, the next start takes the job.
+TEST_F(ISDatabaseTest, AnEntryThatIsALinkOrAJournalThatIsNotAFileIsRefusedNamedAndTakenOnceItIsGone)
+{
+    namespace fs = std::filesystem;
+    const std::string thesis = m_root.outside() + "/thesis.odt";
+    const std::string notes = m_root.host("Internal Memory/notes.txt");
+    const std::string oldDb = m_root.host("Internal Memory/Old DB");
+    fs::create_directories(oldDb);
+    std::ofstream(thesis, std::ios::binary) << "the user's own\n";
+    std::ofstream(notes, std::ios::binary) << "the user's notes\n";
+    const std::string superName = ".jobs-commit-mj0A1B2C3D9E4";
+    using BlockT = ISDatabaseC::LeftOutT::BlockT;
+    struct CaseT
+    {
+        const char* what;
+        const char* job; // its records: one, "A"
+        const char* refused; // the entry the start names
+        BlockT block;
+        bool undecided;
+        std::function<void()> layOut; // with the engine closed, the job stored
+        std::function<void()> cure;
+        std::vector<std::string> kept; // byte for byte, besides the user's files
+    };
+    const auto moveOut = [this](const std::string& file, const std::string& to) {
+        fs::rename(dbHost(file), to);
+        fs::create_symlink(to, dbHost(file));
+    };
+    const auto moveBack = [this](const std::string& file, const std::string& from) {
+        fs::remove(dbHost(file));
+        fs::rename(from, dbHost(file));
+    };
+    const std::string main = dbHost(plat::wideToAnsi(ISDatabaseC::COMMIT_FILE_NAME));
+    CaseT cases[] = {
+        {"the main database's file a link to another program's database in another folder, its journal naming a "
+         "file outside the root",
+         "Kept", ".jobs-commit", BlockT::BLOCK_LINK, false,
+         [&] {
+             const std::string their = oldDb + "/their.db";
+             ASSERT_EQ(sqliteCli(their, "CREATE TABLE notes (x); INSERT INTO notes VALUES ('theirs');"), "");
+             ASSERT_EQ(writeHotJournal(their, their + "-journal", thesis, m_root.outside()), "made\n");
+             fs::remove(main);
+             fs::create_symlink(their, main);
+         },
+         [&] { fs::remove(main); },
+         {oldDb + "/their.db", oldDb + "/their.db-journal"}},
+        {"a job file a link to one in another folder, the journal beside it naming a file of the user's", "North",
+         "job-north-01.db", BlockT::BLOCK_LINK, false,
+         [&] {
+             moveOut("job-north-01.db", oldDb + "/job-north-01.db");
+             ASSERT_EQ(writeHotJournal(oldDb + "/job-north-01.db", oldDb + "/job-north-01.db-journal", notes,
+                                       m_root.outside()),
+                       "made\n");
+         },
+         [&] { moveBack("job-north-01.db", oldDb + "/job-north-01.db"); },
+         {oldDb + "/job-north-01.db-journal"}},
+        {"a job file a link leading outside the root", "South", "job-south-01.db", BlockT::BLOCK_LINK, false,
+         [&] { moveOut("job-south-01.db", m_root.outside() + "/job-south-01.db"); },
+         [&] { moveBack("job-south-01.db", m_root.outside() + "/job-south-01.db"); },
+         {}},
+        {"a journal that is a folder", "East", "job-east-01.db", BlockT::BLOCK_JOURNAL, false,
+         [&] { fs::create_directory(dbHost("job-east-01.db-journal")); },
+         [&] { fs::remove(dbHost("job-east-01.db-journal")); },
+         {}},
+        {"a journal that is a link leading outside the root to a journal naming a file of the user's", "West",
+         "job-west-01.db", BlockT::BLOCK_JOURNAL, false,
+         [&] {
+             const std::string journal = m_root.outside() + "/west-journal";
+             ASSERT_EQ(writeHotJournal(dbHost("job-west-01.db"), journal, thesis, m_root.outside()), "made\n");
+             fs::create_symlink(journal, dbHost("job-west-01.db-journal"));
+         },
+         [&] { fs::remove(dbHost("job-west-01.db-journal")); },
+         {m_root.outside() + "/west-journal"}},
+        {"a super-journal here that is a link leading outside the root", "Pair", "job-pair-01.db",
+         BlockT::BLOCK_NONE, true,
+         [&] {
+             ASSERT_EQ(writeHotJournal(dbHost("job-pair-01.db"), dbHost("job-pair-01.db-journal"),
+                                       fs::canonical(dbHost("")).string() + "/" + superName, m_root.outside()),
+                       "made\n");
+             fs::create_symlink(thesis, dbHost(superName));
+         },
+         [&] { fs::remove(dbHost(superName)); },
+         {dbHost("job-pair-01.db-journal")}},
+    };
+    for (const CaseT& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        put(k.job, "A");
+        FSStorageC::destroyInstance();
+        k.layOut();
+        if (HasFatalFailure())
+            return;
+        std::vector<std::string> before;
+        for (const std::string& path : k.kept)
+            before.push_back(fileBytes(path));
+        std::string lower = k.job;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string mark = dbHost(".job-" + lower + "-01.db-check");
+
+        for (int start = 0; start < 2; ++start)
+        {
+            ASSERT_FALSE(storage()->isOpenFailed());
+            std::vector<ISDatabaseC::LeftOutT> named;
+            for (ISDatabaseC::LeftOutT leftOut; db().takeUnnamedLeftOut(leftOut);)
+                named.push_back(leftOut);
+            ASSERT_EQ(named.size(), 1u);
+            EXPECT_EQ(named[0].file, k.refused);
+            EXPECT_EQ(named[0].keptAs, k.refused);
+            EXPECT_EQ(named[0].block, k.block);
+            EXPECT_EQ(named[0].undecided, k.undecided);
+            if (std::string(k.refused) == ".jobs-commit")
+                EXPECT_EQ(storage()->getConnection().mainFileName().find('/'), std::string::npos);
+            else
+                EXPECT_TRUE(db().isJobFileRejected(k.job, 1));
+            FSStorageC::destroyInstance();
+            EXPECT_FALSE(fs::exists(mark)) << "no mark for a file not attached";
+            EXPECT_EQ(fileBytes(thesis), "the user's own\n");
+            EXPECT_EQ(fileBytes(notes), "the user's notes\n");
+            for (size_t i = 0; i < k.kept.size(); ++i)
+                EXPECT_EQ(fileBytes(k.kept[i]), before[i]) << k.kept[i];
+        }
+        EXPECT_TRUE(fs::is_symlink(dbHost(k.refused)) || fs::exists(dbHost(std::string(k.refused) + "-journal")) ||
+                    fs::is_symlink(dbHost(superName)))
+            << "the entry in the way is kept";
+
+        k.cure();
+        ASSERT_FALSE(storage()->isOpenFailed());
+        ISDatabaseC::LeftOutT leftOut;
+        EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut)) << leftOut.file;
+        EXPECT_NE(storage()->getConnection().mainFileName().find('/'), std::string::npos);
+        EXPECT_EQ(storage()->countItems(k.job, 1, 0), 1);
+        FSStorageC::destroyInstance();
+        EXPECT_FALSE(fs::exists(mark));
+        EXPECT_EQ(sqliteCli(dbHost("job-" + lower + "-01.db"), "PRAGMA integrity_check;"), "ok\n");
+    }
+}
+
+// The job folder turned into a link while the engine runs (moved by hand
+// and a link laid in its place): no job file is made, attached or deleted
+// through it, as SQLite would do so where the link leads. The files behind
+// it stay byte for byte; with the folder back, the same jobs are reached.
+TEST_F(ISDatabaseTest, NoJobFileIsMadeAttachedOrDeletedThroughAJobFolderThatIsALink)
+{
+    namespace fs = std::filesystem;
+    put("Kept", "A");
+    put("Open", "B");
+    std::string keptAlias;
+    std::string openAlias;
+    int id = 0;
+    ASSERT_TRUE(db().findJob("Kept", 1, keptAlias, id));
+    ASSERT_TRUE(db().findJob("Open", 1, openAlias, id));
+    ASSERT_TRUE(db().detachJob(keptAlias));
+    EXPECT_FALSE(db().isJobFolderLinked());
+
+    const fs::path folder = m_root.host("Internal Memory/DB");
+    const fs::path old = m_root.host("Internal Memory/Old jobs");
+    fs::rename(folder, old);
+    fs::create_directory_symlink(old, folder);
+    std::ofstream(old / "plan.txt", std::ios::binary) << "the user's plan\n";
+    const auto snapshot = [&old] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(old))
+            files[entry.path().filename().string()] = fileBytes(entry.path().string());
+        return files;
+    };
+    const auto before = snapshot();
+    // A file made and removed again leaves only this behind.
+    const fs::file_time_type changed = fs::last_write_time(old);
+
+    EXPECT_TRUE(db().isJobFolderLinked());
+    EXPECT_FALSE(db().createJobDatabase("New", 1));
+    EXPECT_FALSE(db().createJobDatabase("Kept", 2));
+    EXPECT_EQ(db().lookupJob("Kept", 1, keptAlias, id), ISDatabaseC::LOOKUP_NOT_ATTACHED);
+    EXPECT_FALSE(db().deleteJobDatabase(keptAlias));
+    EXPECT_FALSE(db().deleteJobDatabase(openAlias));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(fs::last_write_time(old), changed);
+
+    fs::remove(folder);
+    fs::rename(old, folder);
+    EXPECT_FALSE(db().isJobFolderLinked());
+    EXPECT_EQ(storage()->countItems("Kept", 1, 0), 1);
+    EXPECT_EQ(storage()->countItems("Open", 1, 0), 1);
+    EXPECT_TRUE(db().createJobDatabase("New", 1));
+}
+
+// A host name holding a backslash (the instrument's separator) is not
+// listed: joined to its folder again it would name another entry, here a
+// file of the user's behind a link in the job folder, which the start
+// would delete as a stray check mark.
+TEST_F(ISDatabaseTest, AHostNameHoldingABackslashIsNeverSplitIntoAnotherEntry)
+{
+    namespace fs = std::filesystem;
+    put("Kept", "A");
+    FSStorageC::destroyInstance();
+    const std::string survey = m_root.host("Internal Memory/Survey");
+    fs::create_directories(survey);
+    std::ofstream(survey + "/plan-01.db-check", std::ios::binary) << "the user's plan\n";
+    fs::create_directory_symlink(survey, dbHost(".job-s"));
+    const std::string strange = dbHost(".job-s\\plan-01.db-check");
+    std::ofstream(strange, std::ios::binary) << "a name from another system\n";
+    // The same shape for a job file's name and a journal's.
+    std::ofstream(survey + "/x-01.db-journal", std::ios::binary) << "the user's journal\n";
+    fs::create_directory_symlink(survey, dbHost("job-s"));
+    std::ofstream(dbHost("job-s\\x-01.db-journal"), std::ios::binary) << "another name\n";
+
+    ASSERT_FALSE(storage()->isOpenFailed());
+    EXPECT_FALSE(db().wasJobFileRejected());
+    EXPECT_EQ(storage()->countItems("Kept", 1, 0), 1);
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(fileBytes(survey + "/plan-01.db-check"), "the user's plan\n");
+    EXPECT_EQ(fileBytes(survey + "/x-01.db-journal"), "the user's journal\n");
+    EXPECT_EQ(fileBytes(strange), "a name from another system\n");
+    EXPECT_EQ(fileBytes(dbHost("job-s\\x-01.db-journal")), "another name\n");
+
+    plat::FindFileC find;
+    plat::FindDataT data;
+    std::vector<std::u16string> listed;
+    for (plat::Rc rc = find.findFirst(u"\\Internal Memory\\DB\\*", data); rc == plat::Rc::Ok; rc = find.findNext(data))
+        listed.push_back(data.name);
+    for (const std::u16string& name : listed)
+        EXPECT_EQ(name.find(u'\\'), std::u16string::npos) << plat::wideToAnsi(name);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), u".job-s"), listed.end());
 }
