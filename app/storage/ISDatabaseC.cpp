@@ -987,6 +987,16 @@ bool ISDatabaseC::isJobFileRejected(const std::string& name, int contentType) co
     return false;
 }
 
+bool ISDatabaseC::wasFileLeftOut(const std::string& file) const
+{
+    std::string lower = file;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return std::find(m_rejectedFiles.begin(), m_rejectedFiles.end(), lower) != m_rejectedFiles.end() ||
+           std::any_of(m_leftOut.begin(), m_leftOut.end(), [&lower](const LeftOutT& l) { return l.file == lower; });
+}
+
 bool ISDatabaseC::isJobFileSound(const std::string& name, int contentType)
 {
     // One another program held at the open is not used before the next start.

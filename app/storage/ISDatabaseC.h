@@ -160,6 +160,9 @@ public:
     // be made again under its name; the name it now has goes to keptAs.
     // False when the file was not refused or could not be moved.
     bool keepRejectedFileAside(const std::string& name, int contentType, std::string& keptAs);
+    // Whether the open refused this file of the job folder or left it out
+    // (its name as the folder lists it, without case).
+    bool wasFileLeftOut(const std::string& file) const;
     // Whether the file of this job was busy at the open: another program
     // holds it (its lock, or a WAL it reads). It is not refused: kept as it
     // is, left out of this open, taken again at the next start.
