@@ -67,11 +67,14 @@ protected:
         RecordingFixture::TearDown();
     }
     // Records one measurement of the survey with the manager's code (none
-    // with manager null); the boxes it showed.
+    // with manager null), one user action as a key's; the boxes it showed.
     std::vector<int> record(FixStringT& id, std::uint8_t code = 107, bool recordFlag = false,
                             CodeListManagerC* manager = nullptr)
     {
-        return boxesOf([&] { recordMeasurement(code, 0, recordFlag, id, manager, true, true); });
+        return boxesOf([&] {
+            recordMeasurement(code, 0, recordFlag, id, manager, true, true);
+            FSStorageC::getInstance()->endUserAction();
+        });
     }
     static CodeListManagerC* codeOf(const char* text)
     {
