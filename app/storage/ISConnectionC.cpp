@@ -581,6 +581,7 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
                 }
                 // Paused on the platform clock so that tests need not wait.
                 plat::sleepMs(BUSY_PAUSE_MS);
+                ++m_busyPauses;
                 continue;
             }
             if (rc == SQLITE_ERROR || rc == SQLITE_MISUSE)

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,9 @@ public:
     // Statements that gave up on a busy file since the connection was made:
     // another program holds the file (its lock, or a WAL it reads).
     uint64_t getBusyGiveUps() const { return m_busyGiveUps; }
+    // The pauses busy statements waited since the connection was made (read
+    // from any thread).
+    uint64_t getBusyPauses() const { return m_busyPauses.load(); }
     // The attached files (host paths) statements gave up on, until
     // forgotten: the ones a statement names by their schema. For a COMMIT
     // (SQLite does not tell which of the files it writes stopped it) the
@@ -197,6 +201,7 @@ private:
     uint64_t m_useClock = 0;
     int m_busyRetries = BUSY_RETRIES;
     uint64_t m_busyGiveUps = 0;
+    std::atomic<uint64_t> m_busyPauses{0};
     std::vector<std::string> m_busyFiles;
     // The files the open transaction writes, once its COMMIT gave up busy.
     std::vector<std::string> m_commitWaitedFor;

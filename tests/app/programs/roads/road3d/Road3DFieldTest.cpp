@@ -30,8 +30,6 @@
 #include "app/storage/FSTypes.h"
 #include "app/storage/ISConnectionC.h"
 #include "app/storage/ISDatabaseC.h"
-#include "platform/ClockC.h"
-#include "platform/ManualClockC.h"
 #include "support/ClockPumpC.h"
 #include "support/LockHolderC.h"
 #include "support/RefusedCommit.h"
@@ -1029,11 +1027,9 @@ TEST_P(Road3DStakeRecordKey, ARecordTheFixedPointFileStopsIsStoredWholeByTheSame
             LockHolderC holder(file, "exclusive", m_root.outside());
             EXPECT_TRUE(holder.holds()) << holder.answer();
             {
-                plat::ManualClockC clock;
-                plat::ClockC::install(&clock);
-                ClockPumpC pump(clock, ISConnectionC::BUSY_PAUSE_MS);
+                // The busy pauses run on the fixture's clock.
+                ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
                 EXPECT_EQ(press(c.record), std::vector<int>{BOX_JOB_IN_USE});
-                plat::ClockC::install(nullptr);
             }
             holder.release();
             EXPECT_EQ(rows(job.c_str()), before) << "nothing stays while held";
