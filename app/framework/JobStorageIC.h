@@ -12,6 +12,10 @@ public:
     virtual void closeDatabase() = 0;
     // True when the database is open again.
     virtual bool openDatabase() = 0;
+    // One user action (a key, a message, with everything it showed) is
+    // over: what it found of the job files for its own use only (a file
+    // another program held, waited for once) is forgotten.
+    virtual void endUserAction() {}
 
     DUNV_PROVIDER_SLOT(JobStorageIC)
 };

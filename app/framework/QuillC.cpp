@@ -5,6 +5,7 @@
 #include "app/framework/EventC.h"
 #include "app/framework/EventSource.h"
 #include "app/framework/GraphicsServicesIC.h"
+#include "app/framework/JobStorageIC.h"
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/MirtEvtC.h"
 #include "app/framework/NopCmdC.h"
@@ -87,6 +88,12 @@ bool QuillC::dispatchNextEvent()
     EventC* event = getNextEvent();
     if (event == nullptr)
         return false;
+    dispatchEvent(event);
+    return true;
+}
+
+void QuillC::dispatchEvent(EventC* event)
+{
     CommandC* command = nullptr;
     handleEvent(event, command);
     delete event;
@@ -95,7 +102,10 @@ bool QuillC::dispatchNextEvent()
         command->execute();
         delete command;
     }
-    return true;
+    // The boxes an event shows run their own loops inside it: only here is
+    // its action over.
+    if (JobStorageIC* storage = JobStorageIC::instance())
+        storage->endUserAction();
 }
 
 int QuillC::run()

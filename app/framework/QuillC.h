@@ -55,6 +55,9 @@ public:
     // this pass. Other messages are left alone.
     void onShutdownMessage(EventC* event, CommandC*& command);
     const AppStackT& getAppStack() const { return m_apps; }
+    // Hands one event down the chain and executes the command that comes
+    // back (taking both): one user action, ended here.
+    void dispatchEvent(EventC* event);
 
 protected:
     // One pass of the loop without the redraw; false when the source gave

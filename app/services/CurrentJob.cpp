@@ -449,19 +449,34 @@ void nameJobFilesLeftOut()
     }
 }
 
-bool nameCurrentJobInUse(int* answer)
+namespace
+{
+// nameCurrentJobInUse, and with anyJob any other job found busy in this
+// action when the current one is not.
+bool nameJobInUse(int* answer, bool anyJob)
 {
     FSStorageC* storage = FSStorageC::getInstance();
-    char name[DEV_SYS_TEXT_SIZE] = {};
-    readCurrentJobName(name);
-    if (storage == nullptr || name[0] == '\0')
+    if (storage == nullptr)
         return false;
-    // Both taken: told once, the next use waits for the files again.
+    char current[DEV_SYS_TEXT_SIZE] = {};
+    readCurrentJobName(current);
+    // Both taken: told once in this action (the files are not waited for
+    // again in it; the next action waits for them again).
     ISDatabaseC& database = storage->getDatabase();
-    const bool measurements = database.takeJobFileBusy(name, FS_CONTENT_MEASUREMENT);
-    const bool points = database.takeJobFileBusy(name, FS_CONTENT_FIXPOINT);
-    if (!measurements && !points)
+    std::string held;
+    const bool measurements = current[0] != '\0' && database.takeJobFileBusy(current, FS_CONTENT_MEASUREMENT);
+    const bool points = current[0] != '\0' && database.takeJobFileBusy(current, FS_CONTENT_FIXPOINT);
+    if (measurements || points)
+        held = current;
+    // Another job the action wrote, whose file is the one held.
+    else if (!anyJob || !database.takeBusyJob(held))
         return false;
+    else
+    {
+        database.takeJobFileBusy(held, FS_CONTENT_MEASUREMENT);
+        database.takeJobFileBusy(held, FS_CONTENT_FIXPOINT);
+    }
+    const char* name = held.c_str();
     devDbgLogPrintf("QELM", "CurrentJob", "job %s: its file is in use by another program, nothing stored", name);
     FixStringT lines[IndividualMsgBoxC::LINES];
     lines[1].loadText(CURRENT_JOB_UNOPENED_LINES[0]);
@@ -472,6 +487,17 @@ bool nameCurrentJobInUse(int* answer)
     if (answer != nullptr)
         *answer = shown;
     return true;
+}
+} // namespace
+
+bool nameCurrentJobInUse(int* answer)
+{
+    return nameJobInUse(answer, false);
+}
+
+bool nameHeldJobInUse(int* answer)
+{
+    return nameJobInUse(answer, true);
 }
 
 bool ensureJobOpen(std::uint8_t code)

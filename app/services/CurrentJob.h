@@ -36,13 +36,18 @@ bool replaceUnopenableCurrentJob();
 // start-up pass, after replaceUnopenableCurrentJob): moved aside and its new
 // name, or in use by another program and kept for the next start.
 void nameJobFilesLeftOut();
-// When a file of the current job was just found in use by another program
-// (an attach or a statement after the start gave up on it), names the job
-// in a box: the operation fails and stores nothing, the job stays current
-// and is tried again at its next use. True when it did; the caller then
-// shows no other box (the memory box would say the memory is full).
-// answer: the box's.
+// When a file of the current job was found in use by another program in
+// this action (an attach or a statement after the start gave up on it),
+// names the job in a box: the operation fails and stores nothing, the job
+// stays current and is tried again at its next use. Once an action: the
+// same action's later failures on the file are not told again. True when
+// it did; the caller then shows no other box (the memory box would say the
+// memory is full). answer: the box's.
 bool nameCurrentJobInUse(int* answer = nullptr);
+// The same for a write that failed: the current job when its file is the
+// one held, else the other job the action found held (a commit over two
+// jobs names the one another program holds).
+bool nameHeldJobInUse(int* answer = nullptr);
 // The share of the job database still free, in percent; 0 without one.
 double getJobMemoryUsePercent();
 // A corrections record when the current job has none or they changed.

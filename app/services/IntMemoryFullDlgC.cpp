@@ -11,7 +11,7 @@ IntMemoryFullDlgC::~IntMemoryFullDlgC() = default;
 int IntMemoryFullDlgC::run()
 {
     int answer = 0;
-    if (nameCurrentJobInUse(&answer))
+    if (nameHeldJobInUse(&answer))
         return answer;
     return TableMsgBoxC::run();
 }

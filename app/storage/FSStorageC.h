@@ -38,6 +38,7 @@ public:
     void setMemoryFull(bool full) { m_memoryFull = full; }
     void closeDatabase() override;
     bool openDatabase() override;
+    void endUserAction() override { m_database.endAction(); }
 
     bool checkMemoryFull(float* ratio);
     bool transaction(int kind);

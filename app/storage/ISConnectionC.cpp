@@ -35,6 +35,14 @@ bool startsWithWord(const char* text, const char* end, const char* word)
     return text >= end || !std::isalnum(static_cast<unsigned char>(*text));
 }
 
+// A COMMIT (or END) statement at text, blanks before it skipped.
+bool isCommitWord(const char* text, const char* end)
+{
+    while (text < end && std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    return startsWithWord(text, end, "COMMIT") || startsWithWord(text, end, "END");
+}
+
 // Whether the statement at the start of the text only reads.
 bool isQuery(const char* text, const char* end)
 {
@@ -206,6 +214,7 @@ void ISConnectionC::close()
 {
     ++m_changeCount;
     dropKept();
+    m_commitWaitedFor.clear();
     // Closing rolls an open transaction back.
     if (m_db != nullptr && sqlite3_get_autocommit(m_db) == 0)
         settle(false);
@@ -313,9 +322,47 @@ int ISConnectionC::execute(std::string_view sql, const ValuesT* values, ISResult
     {
         const bool committed = m_ended == 1;
         m_ended = -1;
+        // Before the undo actions: what they show names the held file.
+        takeHeldCommitFiles(committed);
         settle(committed);
     }
     return rc;
+}
+
+void ISConnectionC::takeHeldCommitFiles(bool committed)
+{
+    std::vector<std::string> written;
+    written.swap(m_commitWaitedFor);
+    if (committed || written.empty())
+        return;
+    std::vector<std::string> held;
+    for (const std::string& file : written)
+        if (isHeldElsewhere(file))
+            held.push_back(file);
+    // Let go in the meantime: which one it was cannot be told any more.
+    if (held.empty())
+        held = std::move(written);
+    for (std::string& file : held)
+        if (std::find(m_busyFiles.begin(), m_busyFiles.end(), file) == m_busyFiles.end())
+            m_busyFiles.push_back(std::move(file));
+}
+
+bool ISConnectionC::isHeldElsewhere(const std::string& file)
+{
+    sqlite3* probe = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &probe, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close_v2(probe);
+        return false;
+    }
+    // The lock a commit needs, asked for once without waiting: any reader
+    // or writer of the file refuses it. Nothing is written.
+    sqlite3_busy_timeout(probe, 0);
+    const int rc = sqlite3_exec(probe, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_exec(probe, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(probe);
+    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
 }
 
 void ISConnectionC::afterCommit(std::function<void()> action)
@@ -488,11 +535,7 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
             {
                 // Only a COMMIT that finished has made the rows stay; a
                 // ROLLBACK or an error that ended the transaction undid them.
-                const char* word = text;
-                while (word < end && std::isspace(static_cast<unsigned char>(*word)))
-                    ++word;
-                const bool commitWord = startsWithWord(word, end, "COMMIT") || startsWithWord(word, end, "END");
-                m_ended = commitWord && rc == SQLITE_DONE ? 1 : 0;
+                m_ended = isCommitWord(text, end) && rc == SQLITE_DONE ? 1 : 0;
             }
 
             if (rc == SQLITE_ROW)
@@ -525,14 +568,20 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
                 if (waitedBefore || ++busyCount > m_busyRetries)
                 {
                     ++m_busyGiveUps;
+                    // A COMMIT's files are told apart once the transaction
+                    // is over: until then this connection's own locks on
+                    // them answer every probe.
+                    const bool commit = isCommitWord(text, end);
+                    std::vector<std::string>& into = commit ? m_commitWaitedFor : m_busyFiles;
                     for (std::string& file : waitingFor)
-                        if (std::find(m_busyFiles.begin(), m_busyFiles.end(), file) == m_busyFiles.end())
-                            m_busyFiles.push_back(std::move(file));
+                        if (std::find(into.begin(), into.end(), file) == into.end())
+                            into.push_back(std::move(file));
                     setError(error, sqlite3_errmsg(m_db));
                     return rc;
                 }
                 // Paused on the platform clock so that tests need not wait.
                 plat::sleepMs(BUSY_PAUSE_MS);
+                ++m_busyPauses;
                 continue;
             }
             if (rc == SQLITE_ERROR || rc == SQLITE_MISUSE)
@@ -556,10 +605,7 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
 
 std::vector<std::string> ISConnectionC::filesWaitedFor(const char* text, const char* end) const
 {
-    const char* word = text;
-    while (word < end && std::isspace(static_cast<unsigned char>(*word)))
-        ++word;
-    const bool commit = startsWithWord(word, end, "COMMIT") || startsWithWord(word, end, "END");
+    const bool commit = isCommitWord(text, end);
     const std::string_view sql(text, static_cast<size_t>(end - text));
     std::vector<std::string> files;
     // 0 is the main database, 1 the temporary one.

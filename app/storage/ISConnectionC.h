@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,16 +88,30 @@ public:
     // Statements that gave up on a busy file since the connection was made:
     // another program holds the file (its lock, or a WAL it reads).
     uint64_t getBusyGiveUps() const { return m_busyGiveUps; }
+    // The pauses busy statements waited since the connection was made (read
+    // from any thread).
+    uint64_t getBusyPauses() const { return m_busyPauses.load(); }
     // The attached files (host paths) statements gave up on, until
-    // forgotten: the ones a statement names by their schema, or for a
-    // COMMIT the ones the transaction writes (one of them is held; which one
-    // SQLite does not tell). The main database is never among them. A later
-    // statement waiting for one of them gives up at once: one action waits
-    // for a held file once, until the user is told and it is forgotten.
+    // forgotten: the ones a statement names by their schema. For a COMMIT
+    // (SQLite does not tell which of the files it writes stopped it) the
+    // files the transaction writes are tried once it has ended, when this
+    // connection holds no lock on them: those another connection holds are
+    // taken, all of them when none is held any more. The main database is
+    // never among them. A later statement waiting for one of them gives up
+    // at once: one action waits for a held file once. The owner forgets
+    // them when the action ends (clearBusyFiles).
     const std::vector<std::string>& getBusyFiles() const { return m_busyFiles; }
     // Forgets those the test matches; true when one did.
     bool forgetBusyFiles(const std::function<bool(const std::string&)>& matches);
-    void clearBusyFiles() { m_busyFiles.clear(); }
+    void clearBusyFiles()
+    {
+        m_busyFiles.clear();
+        m_commitWaitedFor.clear();
+    }
+    // Whether another connection, of this program or another, holds the
+    // file (host path) now: a lock that keeps a writer from committing.
+    // False for a file that is not there or cannot be opened.
+    static bool isHeldElsewhere(const std::string& file);
 
     int64_t lastInsertRowId() const;
     // Rows changed by the last finished INSERT, UPDATE or DELETE.
@@ -168,6 +183,9 @@ private:
     // Runs the after-commit or the undo actions of the transaction that just
     // ended and drops the others.
     void settle(bool committed);
+    // After the transaction a COMMIT gave up in has ended: the files it
+    // wrote that another connection holds become busy files.
+    void takeHeldCommitFiles(bool committed);
     // The same for the held actions of a suspended transaction.
     void settleHeld(bool committed);
     // A kept statement for the whole text that no holder stands on, else null.
@@ -183,7 +201,10 @@ private:
     uint64_t m_useClock = 0;
     int m_busyRetries = BUSY_RETRIES;
     uint64_t m_busyGiveUps = 0;
+    std::atomic<uint64_t> m_busyPauses{0};
     std::vector<std::string> m_busyFiles;
+    // The files the open transaction writes, once its COMMIT gave up busy.
+    std::vector<std::string> m_commitWaitedFor;
     std::vector<std::function<void()>> m_afterCommit;
     std::vector<std::function<void()>> m_onRollback;
     // Those of a suspended transaction, until it is begun again.

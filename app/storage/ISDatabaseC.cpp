@@ -305,6 +305,7 @@ bool ISDatabaseC::open()
     m_soundFiles.clear();
     m_leftOut.clear();
     m_busyFiles.clear();
+    m_toldFiles.clear();
     m_attachedCount = 0;
     m_attachedOrder.clear();
     clearCache();
@@ -805,8 +806,8 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
         else
             noteBusy(file);
     };
-    // Found busy before and not named yet: the same operation asks again
-    // (its lookups, its checks), and each wait would take the whole retries.
+    // Found busy before in this action: it asks again (its lookups, its
+    // checks, or after its box), and each wait would take the whole retries.
     const std::string fileName = lowerFileName(file);
     const bool busyBefore = isBusyFile(fileName);
     const int busyRetries = busyBefore ? m_connection.setBusyRetries(0) : 0;
@@ -839,6 +840,7 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     if (verifyJobSchema(&jobName, type, name != nullptr))
     {
         m_busyFiles.erase(std::remove(m_busyFiles.begin(), m_busyFiles.end(), fileName), m_busyFiles.end());
+        m_toldFiles.erase(std::remove(m_toldFiles.begin(), m_toldFiles.end(), fileName), m_toldFiles.end());
         m_connection.forgetBusyFiles([&fileName](const std::string& h) { return lowerFileName(h) == fileName; });
         if (!registerJob)
             return setAttached(alias, 1);
@@ -905,7 +907,7 @@ void ISDatabaseC::noteBusy(const std::string& file)
 bool ISDatabaseC::isBusyFile(const std::string& file) const
 {
     // Found busy by an attach (not attached now), or by a statement on it
-    // attached (the connection keeps those until the user is told).
+    // attached (the connection keeps those), in this action.
     const std::vector<std::string>& statements = m_connection.getBusyFiles();
     return std::find(m_busyFiles.begin(), m_busyFiles.end(), file) != m_busyFiles.end() ||
            std::any_of(statements.begin(), statements.end(),
@@ -917,16 +919,55 @@ bool ISDatabaseC::isJobFileBusy(const std::string& name, int contentType) const
     return isBusyFile(makeFileName(name, contentType));
 }
 
+bool ISDatabaseC::takeBusyFile(const std::string& file)
+{
+    if (!isBusyFile(file) || std::find(m_toldFiles.begin(), m_toldFiles.end(), file) != m_toldFiles.end())
+        return false;
+    m_toldFiles.push_back(file);
+    return true;
+}
+
 bool ISDatabaseC::takeJobFileBusy(const std::string& name, int contentType)
 {
-    const std::string file = makeFileName(name, contentType);
-    const auto found = std::find(m_busyFiles.begin(), m_busyFiles.end(), file);
-    const bool attach = found != m_busyFiles.end();
-    if (attach)
-        m_busyFiles.erase(found);
-    const bool statement =
-        m_connection.forgetBusyFiles([&file](const std::string& host) { return lowerFileName(host) == file; });
-    return attach || statement;
+    return takeBusyFile(makeFileName(name, contentType));
+}
+
+bool ISDatabaseC::takeBusyJob(std::string& name)
+{
+    std::vector<std::string> untold;
+    const auto note = [this, &untold](const std::string& file) {
+        if (std::find(m_toldFiles.begin(), m_toldFiles.end(), file) == m_toldFiles.end())
+            untold.push_back(file);
+    };
+    for (const std::string& file : m_busyFiles)
+        note(file);
+    for (const std::string& host : m_connection.getBusyFiles())
+        note(lowerFileName(host));
+    if (untold.empty())
+        return false;
+    ISResultT result;
+    for (int rc = m_connection.query("SELECT fs_jobname, fs_filename FROM temp.fs_jobs ORDER BY fs_jobid;", nullptr,
+                                     result);
+         rc == ISConnectionC::RC_ROW; rc = result.next())
+    {
+        const char* path = result.getText(1);
+        const std::string file = lowerFileName(path != nullptr ? path : "");
+        if (std::find(untold.begin(), untold.end(), file) == untold.end())
+            continue;
+        const char* job = result.getText(0);
+        name = job != nullptr ? job : "";
+        result.close();
+        takeBusyFile(file);
+        return true;
+    }
+    return false;
+}
+
+void ISDatabaseC::endAction()
+{
+    m_busyFiles.clear();
+    m_toldFiles.clear();
+    m_connection.clearBusyFiles();
 }
 
 bool ISDatabaseC::isJobFileUndecided(const std::string& name, int contentType) const

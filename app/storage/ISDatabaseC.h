@@ -176,15 +176,21 @@ public:
     // make, open and journal job files where the link leads, a folder the
     // start never screens: no job file is made, attached or deleted there.
     bool isJobFolderLinked() const;
-    // Whether the last attach of this job's file since the open, or a
-    // statement on it, gave up on the file busy: another program holds it
-    // now. Not left out: the operation that needed it fails, and the job is
-    // tried again at its next use: at once, without the wait, until the user
-    // is told (takeJobFileBusy), so that one operation waits for the file once.
+    // Whether an attach of this job's file, or a statement on it, gave up
+    // on the file busy in this action: another program holds it now. Not
+    // left out: the operation that needed it fails, and the job is tried
+    // again at its next use. Until the action ends (endAction) it is not
+    // waited for again: one action waits for a held file once, also after
+    // its box named the job.
     bool isJobFileBusy(const std::string& name, int contentType) const;
-    // The same, and the mark taken once the user is told: the next attach
-    // or statement waits for the file again.
+    // The same, and the user told: true only the first time in the action.
     bool takeJobFileBusy(const std::string& name, int contentType);
+    // A job (its name) one of whose files is busy in this action and not
+    // told yet, taken as told; false when there is none.
+    bool takeBusyJob(std::string& name);
+    // The end of a user action: the files found busy in it are forgotten,
+    // the next action waits for them again.
+    void endAction();
     // Whether the file of this job was refused at the open because the
     // commit its journal is part of cannot be decided there: kept as it is
     // with its journal (isJobFileRejected), for a start that can decide it.
@@ -299,9 +305,11 @@ private:
     void noteInUse(const std::string& file);
     // A file an attach after the start found busy: that attach fails.
     void noteBusy(const std::string& file);
-    // Whether a file (its name, lower case) was found busy after the start
-    // and the user not told yet: by an attach, or by a statement on it.
+    // Whether a file (its name, lower case) was found busy in this action
+    // after the start: by an attach, or by a statement on it.
     bool isBusyFile(const std::string& file) const;
+    // Takes a busy file as told; false when it is not busy or told already.
+    bool takeBusyFile(const std::string& file);
     enum CheckT
     {
         CHECK_SOUND,
@@ -371,6 +379,9 @@ private:
     // connection keeps those its statements found).
     // Their names, lower case.
     std::vector<std::string> m_busyFiles;
+    // The busy files (theirs or the connection's) the user was told of in
+    // this action, by name, lower case.
+    std::vector<std::string> m_toldFiles;
     // The file names found sound by the quick check since the engine opened.
     std::vector<std::string> m_soundFiles;
     bool m_tempDirectorySet = false;

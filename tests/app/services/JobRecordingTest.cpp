@@ -38,7 +38,10 @@
 #include "app/storage/ISConnectionC.h"
 #include "devices/SystemUtility/GsiCodecIC.h"
 #include "platform/ManualClockC.h"
+#include "app/storage/FSWriteTransactionC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "support/ClockPumpC.h"
+#include "support/LockHolderC.h"
 
 namespace
 {
@@ -68,11 +71,14 @@ protected:
         RecordingFixture::TearDown();
     }
     // Records one measurement of the survey with the manager's code (none
-    // with manager null); the boxes it showed.
+    // with manager null), one user action as a key's; the boxes it showed.
     std::vector<int> record(FixStringT& id, std::uint8_t code = 107, bool recordFlag = false,
                             CodeListManagerC* manager = nullptr)
     {
-        return boxesOf([&] { recordMeasurement(code, 0, recordFlag, id, manager, true, true); });
+        return boxesOf([&] {
+            recordMeasurement(code, 0, recordFlag, id, manager, true, true);
+            FSStorageC::getInstance()->endUserAction();
+        });
     }
     static CodeListManagerC* codeOf(const char* text)
     {
@@ -760,6 +766,43 @@ TEST_F(JobRecordingTest, AProgramsOwnMemoryBoxNamesTheCurrentJobInUseWhenAnother
     holder.close();
     EXPECT_EQ(text(913), "SITE");
     EXPECT_EQ(record(id), std::vector<int>{});
+}
+
+// One action writes two jobs and another program reads only one of them
+// (its read stops the commit, not the writes): the box names that job,
+// never the current job, whose file nobody holds; nothing of the action
+// stays in either job.
+TEST_F(JobRecordingTest, ACommitAnotherProgramStopsNamesTheJobWhoseFileItHolds)
+{
+    FixStringT id = wide("P1");
+    EXPECT_EQ(record(id), std::vector<int>{});
+    ASSERT_TRUE(recordFixedPoint("F0", "OTHER", 1.0, 2.0, 3.0, "").isValid());
+    const std::vector<RecordingRowT> site = rows();
+    const std::size_t otherPoints = fixedPointsOf("OTHER").size();
+    LockHolderC holder(m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName("OTHER", FS_CONTENT_FIXPOINT)),
+                       "read", m_root.outside());
+    ASSERT_TRUE(holder.holds()) << holder.answer();
+    const std::size_t shownBefore = m_factory.lines.size();
+    {
+        ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+        id = wide("P2");
+        EXPECT_EQ(boxesOf([&] {
+                      FSWriteTransactionC whole("SITE", {FS_CONTENT_MEASUREMENT});
+                      EXPECT_TRUE(recordMeasurement(107, 0, false, id, nullptr, true, true));
+                      EXPECT_TRUE(recordFixedPoint("F1", "OTHER", 10.0, 20.0, 30.0, "").isValid());
+                      EXPECT_FALSE(commitJobAction(whole));
+                      FSStorageC::getInstance()->endUserAction();
+                  }),
+                  std::vector<int>{6745});
+    }
+    ASSERT_EQ(m_factory.lines.size(), shownBefore + 1);
+    EXPECT_EQ(shownLines(m_factory.lines[shownBefore]),
+              (std::vector<std::string>{"OTHER", "cannot be opened: its file is", "in use by another program and",
+                                        "nothing was stored. Try again", "once that program lets go."}));
+    holder.release();
+    EXPECT_EQ(rows(), site);
+    EXPECT_EQ(fixedPointsOf("OTHER").size(), otherPoints);
+    EXPECT_EQ(text(913), "SITE");
 }
 
 // Mended: the default job's file held where it is at the start (here

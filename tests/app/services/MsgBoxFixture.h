@@ -6,6 +6,7 @@
 // error number and the distance clearing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     bool createDialogWidgets(DialogAdgC& dialog) override
     {
         shown.push_back(dialog.getId());
+        if (onShow)
+            onShow(dialog.getId());
         const auto* box = dynamic_cast<const TableMsgBoxC*>(&dialog);
         fields.push_back(box != nullptr ? narrow(box->getFieldText(0)) : std::string());
         std::vector<std::string> texts;
@@ -49,6 +52,8 @@ public:
         return real != nullptr && real->createDialogWidgets(dialog);
     }
     WidgetFactoryIC* real = nullptr;
+    // Runs as each dialog is shown, with its id.
+    std::function<void(int)> onShow;
     std::vector<int> shown;
     std::vector<std::string> fields;
     std::vector<std::vector<std::string>> lines;

@@ -540,8 +540,10 @@ TEST(ISConnection, BusyStatementsAreRetriedOnThePlatformClock)
 }
 
 // A statement that gives up on a busy file names the attached files it
-// waited for: the ones its text names, or for a COMMIT the files its
-// transaction writes; the main database and a file not in the way never.
+// waited for: the ones its text names; for a COMMIT, once its transaction
+// is rolled back, the files it wrote that another connection holds (all of
+// them when that one let go before); the main database and a file not in
+// the way never.
 TEST(ISConnection, AStatementThatGivesUpBusyNamesTheAttachedFilesItWaitedFor)
 {
     char folder[] = "/tmp/orla-busy-files-XXXXXX";
@@ -563,14 +565,20 @@ TEST(ISConnection, AStatementThatGivesUpBusyNamesTheAttachedFilesItWaitedFor)
         const char* lock;   // how
         const char* sql;    // run here
         std::vector<std::string> named;
+        bool letGoFirst = false; // the holder lets go before the rollback
     };
     const CaseT cases[] = {
         {"a write to the held file", "_job1", "BEGIN EXCLUSIVE;", "INSERT INTO _job1.t VALUES ( 1 );", {"_job1"}},
         {"a read of it", "_job01", "BEGIN EXCLUSIVE;", "SELECT v FROM _job01.t;", {"_job01"}},
         {"a write to another file goes through", "_job01", "BEGIN EXCLUSIVE;", "INSERT INTO _job02.t VALUES ( 1 );",
          {}},
-        {"a commit a reader stops: the files it writes", "_job02", "BEGIN; SELECT COUNT(*) FROM t;",
-         "BEGIN; INSERT INTO _job01.t VALUES ( 2 ); INSERT INTO _job02.t VALUES ( 2 ); COMMIT;", {"_job01", "_job02"}},
+        {"a commit a reader stops: the held one of the files it writes", "_job02", "BEGIN; SELECT COUNT(*) FROM t;",
+         "BEGIN; INSERT INTO _job01.t VALUES ( 2 ); INSERT INTO _job02.t VALUES ( 2 ); COMMIT;", {"_job02"}},
+        {"the same, the other one held", "_job01", "BEGIN; SELECT COUNT(*) FROM t;",
+         "BEGIN; INSERT INTO _job01.t VALUES ( 2 ); INSERT INTO _job02.t VALUES ( 2 ); COMMIT;", {"_job01"}},
+        {"the reader let go before the rollback: no telling which, both", "_job02", "BEGIN; SELECT COUNT(*) FROM t;",
+         "BEGIN; INSERT INTO _job01.t VALUES ( 2 ); INSERT INTO _job02.t VALUES ( 2 ); COMMIT;", {"_job01", "_job02"},
+         true},
     };
     for (const CaseT& k : cases)
     {
@@ -581,14 +589,16 @@ TEST(ISConnection, AStatementThatGivesUpBusyNamesTheAttachedFilesItWaitedFor)
         ASSERT_NE(holder.exec(k.lock), ISConnectionC::RC_ERROR);
         const int rc = c.exec(k.sql);
         EXPECT_EQ(rc == ISConnectionC::RC_BUSY, !k.named.empty()) << rc;
+        if (k.letGoFirst)
+            holder.close();
+        if (c.isInTransaction())
+            c.exec("ROLLBACK;");
         std::vector<std::string> expected;
         for (const std::string& alias : k.named)
             expected.push_back(dir + "/" + alias + ".db");
         std::vector<std::string> named = c.getBusyFiles();
         std::sort(named.begin(), named.end());
         EXPECT_EQ(named, expected);
-        if (c.isInTransaction())
-            c.exec("ROLLBACK;");
         holder.close();
     }
     c.close();

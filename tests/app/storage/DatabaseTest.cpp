@@ -20,6 +20,7 @@
 #include "platform/ManualClockC.h"
 #include "platform/Text.h"
 #include "support/ClockPumpC.h"
+#include "support/LockHolderC.h"
 
 using namespace storagetest;
 
@@ -563,69 +564,6 @@ TEST_F(ISDatabaseTest, AJobFileInWalModeIsSwitchedToTheRollbackJournalKeepingIts
     EXPECT_EQ(sqliteCli(file, "SELECT SUM(fs_cnt) FROM fs_count;"), "4\n");
 }
 
-// Another program (Python's sqlite3, a process of its own) holding a job
-// file until told to let go: it has taken its lock when the constructor
-// returns.
-class LockHolderC
-{
-public:
-    // how: "exclusive" (BEGIN EXCLUSIVE on a rollback-journal file), "wal"
-    // (a read transaction on the file put into WAL mode) or "reserved" (a
-    // write not yet committed: its reserved lock and its journal; the row
-    // "H" is committed at the release).
-    LockHolderC(const std::string& file, const std::string& how, const std::string& folder)
-        : m_release(folder + "/release")
-    {
-        const std::string script = folder + "/hold.py";
-        // The holder waits for the test's lock on the release file: it ends
-        // when the test lets go (or ends), with no polling.
-        std::ofstream(script) << "import fcntl, sqlite3, sys\n"
-                                 "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                 "if sys.argv[3] == 'wal':\n"
-                                 "    c.execute('PRAGMA journal_mode=WAL')\n"
-                                 "    c.execute('BEGIN')\n"
-                                 "    c.execute('SELECT COUNT(*) FROM fs_main').fetchone()\n"
-                                 "elif sys.argv[3] == 'reserved':\n"
-                                 "    c.execute('BEGIN IMMEDIATE')\n"
-                                 "    c.execute(\"INSERT INTO fs_main (fs_itemtype, fs_textid, fs_flag1, fs_object) \"\n"
-                                 "              \"SELECT fs_itemtype, 'H', fs_flag1, fs_object FROM fs_main LIMIT 1\")\n"
-                                 "else:\n"
-                                 "    c.execute('BEGIN EXCLUSIVE')\n"
-                                 "release = open(sys.argv[2])\n"
-                                 "print('held', flush=True)\n"
-                                 "fcntl.flock(release, fcntl.LOCK_EX)\n"
-                                 "c.execute('COMMIT')\n"
-                                 "c.close()\n";
-        m_lock = ::open(m_release.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        if (m_lock >= 0)
-            ::flock(m_lock, LOCK_EX);
-        m_pipe = popen(("/usr/bin/python3 '" + script + "' '" + file + "' '" + m_release + "' " + how + " 2>&1").c_str(),
-                       "r");
-        char line[256] = {};
-        if (m_pipe != nullptr && fgets(line, sizeof line, m_pipe) != nullptr)
-            m_answer = line;
-    }
-    ~LockHolderC() { release(); }
-    bool holds() const { return m_answer == "held\n"; }
-    const std::string& answer() const { return m_answer; }
-    void release()
-    {
-        if (m_lock >= 0)
-            ::close(m_lock);
-        m_lock = -1;
-        if (m_pipe == nullptr)
-            return;
-        pclose(m_pipe);
-        m_pipe = nullptr;
-    }
-
-private:
-    std::string m_release;
-    int m_lock = -1;
-    FILE* m_pipe = nullptr;
-    std::string m_answer;
-};
-
 // A job file another program holds at the start (a database browser on the
 // same computer: its lock, or a read of a file in WAL mode) is whole: it is
 // left out of that start within about a second (not SQLite's twenty),
@@ -697,8 +635,8 @@ TEST_F(ISDatabaseTest, AJobFileAnotherProgramHoldsIsLeftForTheNextStartWithinASe
 // A job file another program takes after the start (a database browser
 // opened on it while the job was detached as the one used longest ago of
 // more than ten) fails only the operations that need it: not left out, not
-// refused. One operation waits for it once: its later lookups give up at
-// once until the user is told, and the next lookup then waits again. Once
+// refused. One action waits for it once: its later lookups give up at once,
+// after the user is told too, and the next action's lookup waits again. Once
 // let go, the job is attached and written as before.
 TEST_F(ISDatabaseTest, AJobFileAnotherProgramTakesAfterTheStartFailsOnlyTheOperationsThatNeedIt)
 {
@@ -737,13 +675,21 @@ TEST_F(ISDatabaseTest, AJobFileAnotherProgramTakesAfterTheStartFailsOnlyTheOpera
         EXPECT_EQ(db().lookupJob("Held", 1, alias, id), ISDatabaseC::LOOKUP_NOT_ATTACHED);
         EXPECT_LE(pump.advanced() - first, ISConnectionC::BUSY_PAUSE_MS);
         EXPECT_EQ(storage()->countItems("Other0", 1, 0), 1);
-        // Told: the next operation waits for it again.
+        // Told: not waited for again in this action; the next action
+        // waits for it again.
         EXPECT_TRUE(db().takeJobFileBusy("Held", 1));
         EXPECT_FALSE(db().takeJobFileBusy("Held", 1));
         const uint64_t told = pump.advanced();
         EXPECT_EQ(db().lookupJob("Held", 1, alias, id), ISDatabaseC::LOOKUP_NOT_ATTACHED);
-        EXPECT_GE(pump.advanced() - told, fullWait);
+        EXPECT_LE(pump.advanced() - told, ISConnectionC::BUSY_PAUSE_MS);
+        EXPECT_FALSE(db().takeJobFileBusy("Held", 1));
+        storage()->endUserAction();
+        EXPECT_FALSE(db().isJobFileBusy("Held", 1));
+        const uint64_t next = pump.advanced();
+        EXPECT_EQ(db().lookupJob("Held", 1, alias, id), ISDatabaseC::LOOKUP_NOT_ATTACHED);
+        EXPECT_GE(pump.advanced() - next, fullWait);
         EXPECT_TRUE(db().isJobFileBusy("Held", 1));
+        EXPECT_TRUE(db().takeJobFileBusy("Held", 1));
     }
     holder.release();
     // Let go: taken at its next use, without a new start.

@@ -21,6 +21,7 @@
 #include "app/services/MeasurementWrappers.h"
 #include "app/services/PointIds.h"
 #include "app/services/PointRecords.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -285,9 +286,11 @@ bool CommonBaseDlg::recordMeasuredPoint()
         data->setPointMeasured(1);
     }
     checkDoublePointId(m_pointId, 0, true, false);
-    // A distance whose record the job refused stays for the next try.
+    // A distance whose record the job refused stays for the next try: it
+    // goes only with the commit of the key's records (the result and the
+    // design point may still fail it), at once outside a transaction.
     if (!m_recordFailed && r3dBaseTrackingOff())
-        clearDistanceMeasurement();
+        FSWriteTransactionC::afterCommit([] { clearDistanceMeasurement(); });
     return !m_recordFailed;
 }
 

@@ -275,10 +275,16 @@ void CommonBaseMeasDlg::recordPoint(CommandC*& command)
         CommonBaseDlg::recordPoint(command);
         const bool withResult = data != nullptr && data->getPointMeasured() == 1;
         const bool stored = !m_recordFailed && (!withResult || recordResult() != 0) && commitJobAction(whole);
-        // The rollback gives the measurement's id back.
+        // The rollback gives the measurement's id back and keeps its
+        // distance for the next try.
         if (!stored)
+        {
             whole.rollback();
-        else if (withResult)
+            return;
+        }
+        // The commit cleared the distance (tracking off).
+        readMeasuredValues();
+        if (withResult)
         {
             afterRecorded();
             tellRecorded();

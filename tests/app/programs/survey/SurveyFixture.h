@@ -121,19 +121,8 @@ protected:
         ApplicationC* top = m_quill != nullptr ? m_quill->getTopApplication() : nullptr;
         return top != nullptr ? dynamic_cast<TacBaseDlgC*>(top->getTopDialog()) : nullptr;
     }
-    void deliver(EventC* event)
-    {
-        CommandC* command = nullptr;
-        m_quill->handleEvent(event, command);
-        delete event;
-        if (command != nullptr)
-        {
-            if (ApplCmdC* appl = toApplCmd(command))
-                appl->setExecutor(m_quill.get());
-            command->execute();
-            delete command;
-        }
-    }
+    // As the main loop does: one user action, ended after its command.
+    void deliver(EventC* event) { m_quill->dispatchEvent(event); }
     void deliverKey(std::int32_t code)
     {
         draw();

@@ -5,7 +5,10 @@
 // their records, and the keys each dialog refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,12 @@
 #include "app/storage/FSR2dSpiralEnterC.h"
 #include "app/storage/FSR2dStakeEnterC.h"
 #include "app/storage/FSStationC.h"
+#include "app/storage/ISConnectionC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "platform/ClockC.h"
+#include "platform/ManualClockC.h"
+#include "support/ClockPumpC.h"
+#include "support/LockHolderC.h"
 
 namespace
 {
@@ -402,4 +411,58 @@ TEST_F(Road2DProgram, TheEntryRecordsHoldTheirFieldsAndNothingGoesWhileRecordsAr
     EXPECT_TRUE(d.storeCurveEntry());
     EXPECT_EQ(rows(job().c_str()).size(), before);
 }
+// The job's measurement file held by another program: a record waits for
+// it once, for the whole key; closing the box naming the job ends the key
+// without a second wait. The next key waits for the file again: let go
+// five pauses (a second) into it, the record is stored without a box.
+TEST_F(Road2DProgram, AHeldJobFileIsWaitedForOnceAKeyAndAgainByTheNextKey)
+{
+    constexpr int BOX_JOB_IN_USE = 6745;
+    constexpr std::uint64_t RETRIES = ISConnectionC::BUSY_RETRIES;
+    toSelection();
+    press(16005);
+    ASSERT_EQ(topId(), 16020);
+    target(1000.0, 2000.0, 100.0);
+    const std::size_t measured = measuredIds(job().c_str()).size();
+    LockHolderC holder(m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName(job(), FS_CONTENT_MEASUREMENT)),
+                       "exclusive", m_root.outside());
+    ASSERT_TRUE(holder.holds()) << holder.answer();
+    const ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+    std::atomic<std::uint64_t> letGoAt{UINT64_MAX};
+    std::atomic<bool> held{true};
+    {
+        // The busy pauses run on the fixture's clock; the holder lets go
+        // once the connection has paused up to letGoAt.
+        ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS, [&] {
+            if (held && connection.getBusyPauses() >= letGoAt)
+            {
+                held = false;
+                holder.release();
+            }
+            return false;
+        });
+        const std::uint64_t first = connection.getBusyPauses();
+        std::uint64_t pausesAtBox = 0;
+        m_factory.onShow = [&](int id) {
+            if (id == BOX_JOB_IN_USE)
+                pausesAtBox = connection.getBusyPauses();
+        };
+        const std::vector<int> refused = key(KEY_TRIGGER_1);
+        m_factory.onShow = nullptr;
+        EXPECT_EQ(std::count(refused.begin(), refused.end(), BOX_JOB_IN_USE), 1) << ::testing::PrintToString(refused);
+        EXPECT_EQ(pausesAtBox - first, RETRIES) << "waited for the file once before the box";
+        EXPECT_EQ(connection.getBusyPauses(), pausesAtBox) << "no second wait after the box";
+
+        const std::uint64_t start = connection.getBusyPauses();
+        letGoAt = start + 5;
+        const std::vector<int> stored = key(KEY_TRIGGER_1);
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), BOX_JOB_IN_USE), 0) << ::testing::PrintToString(stored);
+        EXPECT_FALSE(held) << "stored only once let go";
+        EXPECT_GE(connection.getBusyPauses() - start, 5u);
+        EXPECT_LT(connection.getBusyPauses() - start, RETRIES);
+    }
+    // Read once let go: the refused key stored nothing, the next one its record.
+    EXPECT_EQ(measuredIds(job().c_str()).size(), measured + 1);
+}
+
 } // namespace

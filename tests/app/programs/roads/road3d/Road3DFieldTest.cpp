@@ -28,6 +28,10 @@
 #include "app/storage/FSR3dSlopeResultC.h"
 #include "app/storage/FSR3dStakeCheckResultC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/ISConnectionC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "support/ClockPumpC.h"
+#include "support/LockHolderC.h"
 #include "support/RefusedCommit.h"
 
 namespace
@@ -39,6 +43,7 @@ constexpr int TYPE_STAKE_CHECK = 73;
 constexpr int TYPE_SLOPE = 74;
 constexpr int TYPE_CENTRE = 81;
 constexpr int TYPE_CENTRE_RESULT = 82;
+constexpr int BOX_JOB_IN_USE = 6745;
 
 class Road3DField : public Road3DFieldFixture
 {
@@ -950,7 +955,124 @@ TEST_P(Road3DRecordKey, ARecordKeyTheCompensatorStopsRecordsNothing)
     EXPECT_EQ(resultNames(c.resultType), (std::vector<std::string>{"P1", "P2"}));
 }
 
+// The instrument's distance status (160) follows its measurement and its
+// clear, as on the instrument: a record key finds a distance only while
+// none was cleared.
+class DistanceTmcD : public survey::SurveyTmcD
+{
+public:
+    using survey::SurveyTmcD::SurveyTmcD;
+    short measDist(TMC_MEASURE_PRG program, bool wait) override
+    {
+        if (program == 3)
+            devSetStatus(160, 0);
+        if (program == 14)
+            devSetStatus(160, 1);
+        return survey::SurveyTmcD::measDist(program, wait);
+    }
+};
+
+// The stake-outs' cases: they store a design point.
+class Road3DStakeRecordKey : public Road3DRecordKey
+{
+protected:
+    void SetUp() override
+    {
+        Road3DRecordKey::SetUp();
+        TMCMgrIC::install(&m_distanceTmc);
+    }
+    void TearDown() override
+    {
+        TMCMgrIC::install(&m_tmc);
+        Road3DRecordKey::TearDown();
+    }
+    DistanceTmcD m_distanceTmc{m_doubles.log};
+};
+
+// The record key of the stake-outs with the job's fixed-point file held by
+// another program: the measurement is taken by the job, the design point
+// is not; the box names the job, nothing stays in it, and the distance
+// stays for the next try. Let go, the same key stores what a record the
+// file was never held for stores: the measurement, the result and the
+// design point, once each.
+TEST_P(Road3DStakeRecordKey, ARecordTheFixedPointFileStopsIsStoredWholeByTheSameKeyOnceLetGo)
+{
+    const RecordKeyCase& c = GetParam();
+    toDesignValues();
+    ASSERT_NO_FATAL_FAILURE(open(c));
+    auto* dialog = dynamic_cast<CommonBaseMeasDlg*>(top());
+    ASSERT_NE(dialog, nullptr);
+    const std::string job = text(913);
+    struct AddedT
+    {
+        std::vector<int> types;      // to the measurement file, in order
+        std::vector<std::string> ids; // of the measurements
+        std::vector<std::string> results;
+        std::size_t points = 0;      // to the fixed-point file
+        double distance = 0.0;       // of the measurement
+    };
+    // One station: the distance, then the record key; what it added.
+    const auto station = [&](const char* id, bool held) {
+        AddedT added;
+        const std::vector<recording::RecordingRowT> before = rows(job.c_str());
+        const std::vector<std::string> idsBefore = measuredIds();
+        const std::vector<std::string> resultsBefore = resultNames(c.resultType);
+        const std::size_t pointsBefore = fixedPoints().size();
+        dialog->getPointId().assignNarrow(id);
+        EXPECT_EQ(press(c.distance), std::vector<int>{});
+        if (held)
+        {
+            const std::string file =
+                m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName(job, FS_CONTENT_FIXPOINT));
+            LockHolderC holder(file, "exclusive", m_root.outside());
+            EXPECT_TRUE(holder.holds()) << holder.answer();
+            {
+                // The busy pauses run on the fixture's clock.
+                ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+                EXPECT_EQ(press(c.record), std::vector<int>{BOX_JOB_IN_USE});
+            }
+            holder.release();
+            EXPECT_EQ(rows(job.c_str()), before) << "nothing stays while held";
+            EXPECT_EQ(fixedPoints().size(), pointsBefore);
+            EXPECT_FALSE(inTransaction());
+            EXPECT_EQ(narrowOf(dialog->getPointId()), id);
+        }
+        EXPECT_EQ(press(c.record), std::vector<int>{BOX_RECORDED});
+        const std::vector<recording::RecordingRowT> after = rows(job.c_str());
+        for (std::size_t i = before.size(); i < after.size(); ++i)
+            added.types.push_back(after[i].type);
+        const std::vector<std::string> ids = measuredIds();
+        added.ids.assign(ids.begin() + static_cast<long>(idsBefore.size()), ids.end());
+        const std::vector<std::string> results = resultNames(c.resultType);
+        added.results.assign(results.begin() + static_cast<long>(resultsBefore.size()), results.end());
+        added.points = fixedPoints().size() - pointsBefore;
+        const auto measured = measurements(job.c_str());
+        added.distance = measured.empty() ? 0.0 : measured.back().getSlopeDistance();
+        return added;
+    };
+    aimAt(1003.8, 2040.5, DESIGN_HEIGHT - 0.1);
+    const AddedT unheld = station("P1", false);
+    EXPECT_EQ(unheld.types, (std::vector<int>{10, c.resultType}));
+    EXPECT_EQ(unheld.ids, std::vector<std::string>{"P1"});
+    EXPECT_EQ(unheld.results, std::vector<std::string>{"P1"});
+    EXPECT_EQ(unheld.points, 1u);
+
+    ASSERT_TRUE(dialog->focusById(c.chainageList));
+    deliverKey(KEY_RIGHT);
+    aimAt(1003.6, 2060.3, DESIGN_HEIGHT + 0.1);
+    const AddedT retried = station("P2", true);
+    EXPECT_EQ(retried.types, unheld.types);
+    EXPECT_EQ(retried.ids, std::vector<std::string>{"P2"});
+    EXPECT_EQ(retried.results, std::vector<std::string>{"P2"});
+    EXPECT_EQ(retried.points, unheld.points);
+    EXPECT_EQ(retried.distance, unheld.distance);
+    EXPECT_EQ(narrowOf(dialog->getPointId()), "P3");
+}
+
 INSTANTIATE_TEST_SUITE_P(Road3DField, Road3DRecordKey, ::testing::ValuesIn(RECORD_KEY_CASES),
+                         [](const ::testing::TestParamInfo<RecordKeyCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Road3DField, Road3DStakeRecordKey,
+                         ::testing::ValuesIn(RECORD_KEY_CASES, RECORD_KEY_CASES + 2),
                          [](const ::testing::TestParamInfo<RecordKeyCase>& info) { return info.param.name; });
 
 } // namespace
