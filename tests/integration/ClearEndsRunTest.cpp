@@ -12,8 +12,8 @@
 //    the other files kept.
 //  - The survey aimed at the empty sky: ALL shows the EDM's signal box with
 //    its cause (golden frame), not a bare error number.
-//  - A job file whose journal cannot be made: its changes fail for a reason
-//    other than space; the memory box the programs give for every failed
+//  - A job file whose journal cannot be made (a folder stands under its
+//    name): its changes fail for a reason other than space; the memory box the programs give for every failed
 //    store shows, and stderr names the real cause, once.
 #include <gtest/gtest.h>
 
@@ -144,8 +144,14 @@ TEST_F(ClearEndsRun, AStoreThatFailsForAnotherReasonNamesItsCause)
     ASSERT_FALSE(files.empty());
     // A folder where SQLite makes each job file's journal: no change can be
     // made, whoever runs the test (a read-only file would not stop root).
+    // The files themselves go: the start refuses a job file whose journal is
+    // not a file, so the job is made anew in the run and its first change
+    // fails.
     for (const std::string& db : files)
+    {
+        fs::remove(db);
         fs::create_directories(db + "-journal");
+    }
     starterframes::forgetAbnormalShutdown(root.root());
 
     // The survey cannot start on a job that takes no change: the memory box.
