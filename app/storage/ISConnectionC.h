@@ -93,6 +93,10 @@ public:
     // SQLite does not tell). The main database is never among them. A later
     // statement waiting for one of them gives up at once: one action waits
     // for a held file once, until the user is told and it is forgotten.
+    // Statements (and steps of their rows) that failed for a cause of the
+    // file or the medium since the connection was made (ISResultT::
+    // isFileFailure): a read among them did not look, it found nothing.
+    uint64_t getFileFailures() const { return m_fileFailures; }
     const std::vector<std::string>& getBusyFiles() const { return m_busyFiles; }
     // Forgets those the test matches; true when one did.
     bool forgetBusyFiles(const std::function<bool(const std::string&)>& matches);
@@ -183,6 +187,7 @@ private:
     uint64_t m_useClock = 0;
     int m_busyRetries = BUSY_RETRIES;
     uint64_t m_busyGiveUps = 0;
+    uint64_t m_fileFailures = 0;
     std::vector<std::string> m_busyFiles;
     std::vector<std::function<void()>> m_afterCommit;
     std::vector<std::function<void()>> m_onRollback;

@@ -18,6 +18,7 @@
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/ProgramRecordWriters.h"
 #include "app/storage/FSPrincipalPTC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -223,7 +224,15 @@ bool RodEHPDlgC::savePrincipalPoint()
             return false;
         }
         FSPrincipalPTC end;
-        if (hasEndPoint(end))
+        const FSReadWatchC watch;
+        const bool ended = hasEndPoint(end);
+        // An end point that could not be read may be there.
+        if (watch.failed())
+        {
+            rodTellRefused();
+            return false;
+        }
+        if (ended)
         {
             RodEndPtMsgBoxC box;
             box.run();
@@ -235,7 +244,16 @@ bool RodEHPDlgC::savePrincipalPoint()
     m_nameText.format("%s", name);
     FSPrincipalPTC same;
     bool replace = false;
-    if (!toSerial && findSamePoint(same))
+    // A point of the chainage that could not be read may be there: no
+    // second one.
+    const FSReadWatchC watch;
+    const bool found = !toSerial && findSamePoint(same);
+    if (watch.failed())
+    {
+        rodTellRefused();
+        return false;
+    }
+    if (found)
     {
         RodOverWriteMsgBoxC question;
         if (question.run() != 1)
