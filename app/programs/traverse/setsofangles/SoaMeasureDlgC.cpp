@@ -873,17 +873,22 @@ bool SoaMeasureDlgC::finishRun(const FixStringT& jobName, const FixStringT& stat
                 m_workData->addRedoCycle(static_cast<std::uint16_t>(c));
         }
         SoaRedoMsgBoxC box;
-        // The redo cycle's stored results go first: a refused delete (its
-        // box shown) begins no redo over them.
-        if (box.run() == 1 && m_workData->getRedoCount() > 0 &&
-            deleteStoredCycleResults(m_workData->getRedoCycle(0)))
+        if (box.run() == 1 && m_workData->getRedoCount() > 0)
         {
+            const std::unique_ptr<SoaWorkDataC::StateT> before = m_workData->saveState();
             m_workData->setFace(0);
             m_workData->setCurrentCycle(m_workData->getRedoCycle(0));
             m_workData->setCurrentPointing(1);
             m_workData->setRedoMode(true);
             reloadCycle(station);
             m_workData->setCycleCheckFailed(false);
+            // The cycle's stored results go (read by the reload first): a
+            // refused delete (its box shown) begins no redo over them.
+            if (!deleteStoredCycleResults(m_workData->getCurrentCycle()))
+            {
+                m_workData->restoreState(*before);
+                return true;
+            }
             m_cycle = m_workData->getCurrentCycle();
             changeFace(0);
         }
