@@ -2286,6 +2286,59 @@ INSTANTIATE_TEST_SUITE_P(
                        {TRA_M, TRA_M}}),
     [](const ::testing::TestParamInfo<TraDeleteCaseT>& info) { return std::string(info.param.name); });
 
+// A target measured again while its slot still holds the earlier
+// measurement (its delete refused when the operator went back): the new
+// measurement and the earlier one's delete are the key's one action. The
+// delete refused: the box, nothing stored, the slot holding the earlier
+// one; taken: the new one in its place, none beside it.
+TEST_F(TraverseMeasuringTest, ATargetMeasuredAgainTakesItsEarlierMeasurementsPlaceInOneAction)
+{
+    TraverseApplC& program = startMeasuring();
+    TraStationObservationsC& observations = *program.getObservations();
+    measure(0.0, 100.0);
+    ASSERT_EQ(observations.record(), 1);
+    const FSRecordRefT earlier = measure(PI / 2.0, 100.0);
+    ASSERT_EQ(observations.record(), 1);
+    TraObservationSetC& set = *observations.getCurrentSetObject();
+    set.setCurrentSlot(TRA_SLOT_FS_I);
+    openStep(program, 26);
+    ASSERT_EQ(topId(), FORESIGHT);
+    auto& dialog = topAs<TraMeasureDlgC>();
+    if (!locked(dialog.getPointField()))
+        dialog.getPointId().assignNarrow("T1");
+    dialog.setReflectorHeight(1.7);
+    m_observation->values[21] = PI / 2.0 + 1e-4;
+    int row = -1;
+    for (const recording::RecordingRowT& stored : rows())
+        if (refOf(stored).key == earlier.key)
+            row = stored.row;
+    ASSERT_NO_FATAL_FAILURE(
+        refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_recid = " + std::to_string(row), true));
+    const std::vector<recording::RecordingRowT> before = rows();
+    const auto record = static_cast<std::int16_t>(FORESIGHT + TraMeasureDlgC::KEY_RECORD);
+
+    EXPECT_EQ(softkeyShowing(record, {KEY_ESC}), std::vector<int>{6700});
+    allowWrites();
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(rows(), before) << "nothing stored, nothing deleted";
+    EXPECT_EQ(set.getTarget(TRA_SLOT_FS_I).getRef().key, earlier.key);
+    EXPECT_EQ(set.getCurrentSlot(), TRA_SLOT_FS_I);
+    EXPECT_EQ(topId(), FORESIGHT);
+
+    EXPECT_EQ(softkeyShowing(record), std::vector<int>{FORESIGHT}) << "the next target due";
+    FSMeasurementC gone;
+    EXPECT_FALSE(gone.load(earlier));
+    // The set's measurements (the orientation's target a job without one
+    // gets with a record aside).
+    std::vector<FSMeasurementC> targets;
+    for (const FSMeasurementC& m : measurements())
+        if (m.getAppSubId() != 5)
+            targets.push_back(m);
+    ASSERT_EQ(targets.size(), 2u) << "the new one in the earlier one's place";
+    EXPECT_EQ(set.getTarget(TRA_SLOT_FS_I).getRef().key, targets.back().getRecordRef().key);
+    EXPECT_NEAR(targets.back().getHz(), PI / 2.0 + 1e-4, 1e-12);
+}
+
 // A check point whose result the medium refuses: nothing of it stored, the
 // memory box, the dialog open with the point's id and the measured distance
 // (not cleared); recording again stores it under its id, once.
