@@ -101,6 +101,8 @@ struct SetOrientationDataT
     bool storeCurrentObservation();
     bool storeObservationRecord(int target, int face, FSRecordRefT& ref);
     bool storeTargetPointRecord(int target, FSRecordRefT& ref) const;
+    // True when the face's record went; a record whose delete failed stays
+    // referenced.
     bool deleteObservationRecord(int face);
     bool deleteCurrentObservations();
     bool findStationRecord(FSRecordRefT& ref) const;
