@@ -214,9 +214,17 @@ bool RodEHPDlgC::savePrincipalPoint()
     }
     if (m_elementList->getSelectedTextId() == END_TEXT)
     {
+        // The road's range and an end point that could not be read may
+        // put the end before the road or make a second one.
+        const FSReadWatchC watch;
         RodDataC* data = m_application != nullptr ? &m_application->getData() : nullptr;
         if (data != nullptr)
             data->rodReadRoadRange();
+        if (watch.failed())
+        {
+            rodTellRefused();
+            return false;
+        }
         if (data == nullptr || !(m_chainage > data->m_roadEnd))
         {
             RodNoEndMsgBoxC box;
@@ -224,9 +232,7 @@ bool RodEHPDlgC::savePrincipalPoint()
             return false;
         }
         FSPrincipalPTC end;
-        const FSReadWatchC watch;
         const bool ended = hasEndPoint(end);
-        // An end point that could not be read may be there.
         if (watch.failed())
         {
             rodTellRefused();
