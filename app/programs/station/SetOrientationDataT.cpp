@@ -710,11 +710,37 @@ bool SetOrientationDataT::deleteObservationRecord(int face)
 
 bool SetOrientationDataT::deleteCurrentObservations()
 {
-    const bool first = deleteObservationRecord(0);
-    const bool second = deleteObservationRecord(1);
-    targetStored = 0;
-    lastStoredFace = NO_FACE;
-    return first && second;
+    SorTargetT* target = getCurrentTarget();
+    if (target == nullptr)
+        return false;
+    if (isRecordingToSerial())
+    {
+        targetStored = 0;
+        lastStoredFace = NO_FACE;
+        return true;
+    }
+    // Both faces' records go together or neither does; a record that stays
+    // (its delete refused or not read) keeps its reference and fails the
+    // whole.
+    FSWriteTransactionC whole(jobName, {FS_CONTENT_MEASUREMENT});
+    const bool own = whole.isOwn();
+    const FSRecordRefT before[2] = {target->observations[0].recordRef, target->observations[1].recordRef};
+    deleteObservationRecord(0);
+    deleteObservationRecord(1);
+    const bool gone = !target->observations[0].recordRef.isValid() && !target->observations[1].recordRef.isValid();
+    if (gone && whole.commit())
+    {
+        targetStored = 0;
+        lastStoredFace = NO_FACE;
+        return true;
+    }
+    if (own)
+    {
+        // Rolled back: the job holds both records again.
+        target->observations[0].recordRef = before[0];
+        target->observations[1].recordRef = before[1];
+    }
+    return false;
 }
 
 bool SetOrientationDataT::findStationRecord(FSRecordRefT& ref) const
