@@ -255,7 +255,15 @@ RodEHIDlgC::CurveT RodEHIDlgC::computeCurve(double lastNorthing, double lastEast
 bool RodEHIDlgC::saveIntersectionPoint()
 {
     FSPrincipalPTC last;
+    // The last point decides what this IP writes (the start, an end point
+    // or a curve): one that could not be read is no empty road.
+    const FSReadWatchC watch;
     const bool any = findLastPrincipalPoint(last);
+    if (watch.failed())
+    {
+        rodTellRefused();
+        return false;
+    }
     if (any && rodEhiChainage(last) >= m_chainage)
     {
         RodInvalidMsgBoxC box;

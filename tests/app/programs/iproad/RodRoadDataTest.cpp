@@ -602,6 +602,11 @@ TEST_F(RodHeldRoadData, AnEntryWhoseLookUpCannotReadStoresNothingAndNamesTheJob)
              ASSERT_TRUE(pressSoftkey(RodECPDlgC::SAVE_SOFTKEY));
          },
          {BOX_OVERWRITE, BOX_SAVED}, {{"0.000", 0}, {"100.000", 2}, {"300.000", 3}}, 10.0},
+        // The last point decides what an intersection point writes: not
+        // read, the road is no empty one to start.
+        {"intersection point after the end point", RodApplC::STATE_EDIT_IP,
+         [this] { saveIp(shown<RodEHIDlgC>(), 500.0, 500.0, 0.0, 0.0, -420.0, 0.0); },
+         {BOX_SAVED}, {{"0.000", 0}, {"100.000", 2}, {"300.000", 3}, {"500.000", 3}}, 10.0},
     };
     ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
     const std::string name = ISDatabaseC::makeFileName(job(), FS_CONTENT_FIXPOINT);
@@ -658,6 +663,8 @@ TEST_F(RodHeldRoadData, AnEntryWhoseLookUpCannotReadStoresNothingAndNamesTheJob)
         EXPECT_EQ(topId(), entry) << "the entry stays";
         if (c.state == RodApplC::STATE_EDIT_FIXED)
             EXPECT_EQ(shown<RodECPDlgC>().m_northing, 10.0);
+        else if (c.state == RodApplC::STATE_EDIT_IP)
+            EXPECT_EQ(shown<RodEHIDlgC>().m_chainage, 500.0);
         else
             EXPECT_EQ(shown<RodEHPDlgC>().m_chainage, c.after.back().first == "300.000" ? 300.0 : 100.0);
 
