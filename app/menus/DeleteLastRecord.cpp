@@ -16,6 +16,7 @@
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 
 namespace
@@ -115,6 +116,13 @@ void deleteLastRecord(std::int32_t programCode)
         dlrShow<DlrOutputRS232DlgC>();
         return;
     }
+    // A look-up below that could not read decides nothing: the memory box
+    // (or the box naming the job in use) says so, nothing is deleted.
+    const FSReadWatchC watch;
+    const auto unread = [&watch] {
+        if (watch.failed())
+            dlrShow<IntMemoryFullDlgC>();
+    };
     FSRecordRefT last = FSRecordRefT::empty();
     FSItemC::getLastStoredRef(last);
     if (!last.isValid())
@@ -128,6 +136,13 @@ void deleteLastRecord(std::int32_t programCode)
         FSMeasurementC measurement;
         if (measurement.load(last))
             deleteLastMeasurement(measurement);
+        else
+            unread();
+        return;
+    }
+    if (watch.failed())
+    {
+        unread();
         return;
     }
     if (type != DLR_ITEM_THEMATIC_VALUE)
@@ -137,13 +152,19 @@ void deleteLastRecord(std::int32_t programCode)
     }
     FSThematicCodingValueC codingValue;
     if (!codingValue.load(last))
+    {
+        unread();
         return;
+    }
     FSRecordRefT held = FSRecordRefT::empty();
     FSRecordRefT preceding = FSRecordRefT::empty();
     codingValue.getLinkedRef(preceding, DLR_ITEM_MEASUREMENT, held, true);
     FSMeasurementC measurement;
-    if (!preceding.isValid() || !measurement.load(preceding))
+    if (!preceding.isValid() || !measurement.load(preceding) || watch.failed())
+    {
+        unread();
         return;
+    }
     // The value belongs to the measurement when the measurement links to
     // it; else it was recorded on its own.
     FSRecordRefT link = FSRecordRefT::empty();

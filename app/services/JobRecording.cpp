@@ -25,6 +25,7 @@
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSThematicCodingValueC.h"
@@ -889,6 +890,8 @@ int deleteMeasurementWithCode(FSMeasurementC& measurement)
     // nothing goes.
     FSWriteTransactionC whole(nullptr, {});
     bool deleted = true;
+    // A coding that could not be read may be there: nothing goes then.
+    const FSReadWatchC watch;
     FSRecordRefT codingRef;
     measurement.getLinkedRef(codingRef);
     if (codingRef.isValid())
@@ -897,7 +900,7 @@ int deleteMeasurementWithCode(FSMeasurementC& measurement)
         if (coding.load(codingRef))
             deleted = deleteCodingValueWithScheme(coding) == 0;
     }
-    deleted = deleted && measurement.deleteStored();
+    deleted = deleted && !watch.failed() && measurement.deleteStored();
     return deleted && whole.commit() ? 0 : -1;
 }
 
@@ -908,6 +911,7 @@ int deleteCodingValueWithScheme(FSCodingValueC& codingValue)
     // The coding and its scheme together, or neither.
     FSWriteTransactionC whole(nullptr, {});
     bool deleted = true;
+    const FSReadWatchC watch;
     FSRecordRefT schemeRef;
     codingValue.getCodingSchemeRef(schemeRef);
     if (schemeRef.isValid())
@@ -916,7 +920,7 @@ int deleteCodingValueWithScheme(FSCodingValueC& codingValue)
         if (scheme.load(schemeRef))
             deleted = scheme.deleteStored();
     }
-    deleted = deleted && codingValue.deleteStored();
+    deleted = deleted && !watch.failed() && codingValue.deleteStored();
     return deleted && whole.commit() ? 0 : -1;
 }
 

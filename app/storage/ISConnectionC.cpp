@@ -313,6 +313,8 @@ int ISConnectionC::execute(std::string_view sql, const ValuesT* values, ISResult
     {
         setError(error, "Unexpected exception");
     }
+    if (ISResultT::isFileFailure(rc))
+        ++m_fileFailures;
     // Actions waiting with no transaction open: it ended unnoticed (an
     // exception), and nothing says its rows stayed.
     if (m_ended < 0 && (!m_afterCommit.empty() || !m_onRollback.empty()) && m_db != nullptr &&
@@ -546,6 +548,8 @@ int ISConnectionC::runText(std::string_view sql, const ValuesT* values, ISResult
                     result->take(kept);
                 else
                     result->take(statement);
+                if (result != nullptr)
+                    result->countFailuresIn(&m_fileFailures);
                 last = RC_ROW;
                 break;
             }

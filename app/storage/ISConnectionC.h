@@ -91,6 +91,10 @@ public:
     // The pauses busy statements waited since the connection was made (read
     // from any thread).
     uint64_t getBusyPauses() const { return m_busyPauses.load(); }
+    // Statements (and steps of their rows) that failed for a cause of the
+    // file or the medium since the connection was made (ISResultT::
+    // isFileFailure): a read among them did not look, it found nothing.
+    uint64_t getFileFailures() const { return m_fileFailures; }
     // The attached files (host paths) statements gave up on, until
     // forgotten: the ones a statement names by their schema. For a COMMIT
     // (SQLite does not tell which of the files it writes stopped it) the
@@ -202,6 +206,7 @@ private:
     int m_busyRetries = BUSY_RETRIES;
     uint64_t m_busyGiveUps = 0;
     std::atomic<uint64_t> m_busyPauses{0};
+    uint64_t m_fileFailures = 0;
     std::vector<std::string> m_busyFiles;
     // The files the open transaction writes, once its COMMIT gave up busy.
     std::vector<std::string> m_commitWaitedFor;

@@ -27,7 +27,29 @@ int ISResultT::next()
 {
     if (m_statement == nullptr)
         return SQLITE_MISUSE;
-    return sqlite3_step(m_statement);
+    const int rc = sqlite3_step(m_statement);
+    if (m_failures != nullptr && isFileFailure(rc))
+        ++*m_failures;
+    return rc;
+}
+
+bool ISResultT::isFileFailure(int rc)
+{
+    switch (rc & 0xff)
+    {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOTADB:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int32_t ISResultT::getInt(int column) const
@@ -102,4 +124,5 @@ void ISResultT::close()
         sqlite3_finalize(m_statement);
     }
     m_statement = nullptr;
+    m_failures = nullptr;
 }

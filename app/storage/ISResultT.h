@@ -26,6 +26,13 @@ public:
 
     // 100 on the next row, 101 when there are no more, else the failing code.
     int next();
+    // Steps that fail for a cause of the file or the medium are counted
+    // there from now on (the connection's count: a walk that stops part way
+    // did not read everything).
+    void countFailuresIn(uint64_t* counter) { m_failures = counter; }
+    // Busy, locked, out of memory, I/O, damaged, cannot open, full: the
+    // file could not be read or written as it is, whatever the statement.
+    static bool isFileFailure(int rc);
     int32_t getInt(int column) const;
     int64_t getInt64(int column) const;
     double getDouble(int column) const;
@@ -44,4 +51,5 @@ public:
 private:
     sqlite3_stmt* m_statement = nullptr;
     std::shared_ptr<ISStatementT> m_kept;
+    uint64_t* m_failures = nullptr;
 };

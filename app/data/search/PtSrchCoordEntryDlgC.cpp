@@ -17,6 +17,8 @@
 #include "app/framework/NopCmdC.h"
 #include "app/services/ErrPtDataInvDlgC.h"
 #include "app/services/PointIds.h"
+#include "app/services/IntMemoryFullDlgC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"
 
@@ -101,7 +103,16 @@ void PtSrchCoordEntryDlgC::save(CommandC*& command)
         command = new NopCmdC();
         return;
     }
+    // A point of the id that could not be read may be there: no second one.
+    const FSReadWatchC watch;
     const FSRecordRefT existing = pseFindFixedPoint(job.c_str(), id.c_str());
+    if (watch.failed())
+    {
+        IntMemoryFullDlgC box;
+        box.run();
+        command = new NopCmdC();
+        return;
+    }
     if (existing.isValid())
     {
         DamOverwriteDataDlgC box;

@@ -14,7 +14,9 @@
 #include "app/framework/NopCmdC.h"
 #include "app/services/ErrPtDataInvDlgC.h"
 #include "app/services/PointIds.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUgtFixedPointC.h"
 #include "platform/CoreTypes.h"
@@ -93,7 +95,16 @@ void PtSrchHeightEntryDlgC::save(CommandC*& command)
         command = new NopCmdC();
         return;
     }
+    // A point of the id that could not be read may be there: no second one.
+    const FSReadWatchC watch;
     const FSRecordRefT existing = pseFindFixedPoint(job.c_str(), id.c_str());
+    if (watch.failed())
+    {
+        IntMemoryFullDlgC box;
+        box.run();
+        command = new NopCmdC();
+        return;
+    }
     if (existing.isValid())
     {
         DamOverwriteDataDlgC box;

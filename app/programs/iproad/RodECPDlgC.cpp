@@ -17,6 +17,7 @@
 #include "app/services/PointIds.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSReadTransactionC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"
 
@@ -139,7 +140,15 @@ RodECPDlgC::SaveT RodECPDlgC::saveFixedPoint()
     }
     FSFixedPointC same;
     bool replace = false;
-    if (!toSerial && findSamePoint(same))
+    // A point of the id that could not be read may be there: no second one.
+    const FSReadWatchC watch;
+    const bool found = !toSerial && findSamePoint(same);
+    if (watch.failed())
+    {
+        rodTellRefused();
+        return SAVE_REFUSED;
+    }
+    if (found)
     {
         RodOverWriteMsgBoxC question;
         if (question.run() != 1)

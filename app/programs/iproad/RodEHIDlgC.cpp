@@ -15,6 +15,7 @@
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/ProgramRecordWriters.h"
 #include "app/storage/FSPrincipalPTC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
@@ -138,8 +139,19 @@ bool RodEHIDlgC::storePrincipalPoint(const FSPrincipalPTC& point)
 {
     const double chainage = rodEhiChainage(point);
     FSPrincipalPTC last;
-    while (findLastPrincipalPoint(last) && rodEhiChainage(last) >= chainage)
+    // A point that could not be read may lie beyond the chainage: nothing
+    // is deleted or stored then.
+    const FSReadWatchC watch;
+    for (;;)
     {
+        const bool found = findLastPrincipalPoint(last);
+        if (watch.failed())
+        {
+            rodTellRefused();
+            return false;
+        }
+        if (!found || rodEhiChainage(last) < chainage)
+            break;
         // A row that cannot be deleted would be found again and again.
         const FSRecordRefT ref = last.getRecordRef();
         const bool deleted = last.deleteStored();
@@ -243,7 +255,15 @@ RodEHIDlgC::CurveT RodEHIDlgC::computeCurve(double lastNorthing, double lastEast
 bool RodEHIDlgC::saveIntersectionPoint()
 {
     FSPrincipalPTC last;
+    // The last point decides what this IP writes (the start, an end point
+    // or a curve): one that could not be read is no empty road.
+    const FSReadWatchC watch;
     const bool any = findLastPrincipalPoint(last);
+    if (watch.failed())
+    {
+        rodTellRefused();
+        return false;
+    }
     if (any && rodEhiChainage(last) >= m_chainage)
     {
         RodInvalidMsgBoxC box;

@@ -18,6 +18,7 @@
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/services/ProgramRecordWriters.h"
 #include "app/storage/FSPrincipalPTC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -213,9 +214,17 @@ bool RodEHPDlgC::savePrincipalPoint()
     }
     if (m_elementList->getSelectedTextId() == END_TEXT)
     {
+        // The road's range and an end point that could not be read may
+        // put the end before the road or make a second one.
+        const FSReadWatchC watch;
         RodDataC* data = m_application != nullptr ? &m_application->getData() : nullptr;
         if (data != nullptr)
             data->rodReadRoadRange();
+        if (watch.failed())
+        {
+            rodTellRefused();
+            return false;
+        }
         if (data == nullptr || !(m_chainage > data->m_roadEnd))
         {
             RodNoEndMsgBoxC box;
@@ -223,7 +232,13 @@ bool RodEHPDlgC::savePrincipalPoint()
             return false;
         }
         FSPrincipalPTC end;
-        if (hasEndPoint(end))
+        const bool ended = hasEndPoint(end);
+        if (watch.failed())
+        {
+            rodTellRefused();
+            return false;
+        }
+        if (ended)
         {
             RodEndPtMsgBoxC box;
             box.run();
@@ -235,7 +250,16 @@ bool RodEHPDlgC::savePrincipalPoint()
     m_nameText.format("%s", name);
     FSPrincipalPTC same;
     bool replace = false;
-    if (!toSerial && findSamePoint(same))
+    // A point of the chainage that could not be read may be there: no
+    // second one.
+    const FSReadWatchC watch;
+    const bool found = !toSerial && findSamePoint(same);
+    if (watch.failed())
+    {
+        rodTellRefused();
+        return false;
+    }
+    if (found)
     {
         RodOverWriteMsgBoxC question;
         if (question.run() != 1)

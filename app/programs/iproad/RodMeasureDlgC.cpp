@@ -28,6 +28,7 @@
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
 #include "app/storage/FSIpRoadIteratorC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -291,6 +292,7 @@ bool RodMeasureDlgC::recordFixedPoint(double chainage, double easting, double no
     bool replace = false;
     if (!rodRecordsToSerial())
     {
+        const FSReadWatchC watch;
         FSFixedPointIteratorC points;
         points.setWrapAround(false);
         FSRecordRefT ref;
@@ -298,6 +300,12 @@ bool RodMeasureDlgC::recordFixedPoint(double chainage, double easting, double no
         {
             points.getCurrentRef(ref);
             replace = ref.isValid() && same.load(ref);
+        }
+        // A point of the id that could not be read may be there.
+        if (watch.failed())
+        {
+            rodTellRefused();
+            return false;
         }
         if (replace)
         {
@@ -340,12 +348,21 @@ bool RodMeasureDlgC::confirmOverwrite(FSIpRoadIteratorC& records, FSItemC& same,
         return true;
     const std::string job = rodNarrow(m_jobName);
     const std::string name = rodNarrow(id);
+    // A record under the id that could not be read may be there: no second
+    // one is stored beside it.
+    const FSReadWatchC watch;
     records.setWrapAround(false);
     if (records.open(job.c_str(), name.c_str()))
     {
         FSRecordRefT ref;
         records.getCurrentRef(ref);
         replace = ref.isValid() && same.load(ref);
+    }
+    if (watch.failed())
+    {
+        replace = false;
+        rodTellRefused();
+        return false;
     }
     if (!replace)
         return true;

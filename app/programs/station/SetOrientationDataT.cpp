@@ -18,6 +18,7 @@
 #include "app/storage/FSOrientationResidualC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
@@ -53,15 +54,19 @@ void sorReadText(unsigned short id, char (&to)[SOR_CoordPointC::TEXT_SIZE])
     std::memcpy(to, buffer, strnlen(buffer, SOR_CoordPointC::TEXT_SIZE - 1));
 }
 
-// Deletes the stored record behind the reference; false when it does not load.
+// Deletes the stored record behind the reference: 1 deleted, 0 none there
+// (no reference, or no record behind it), -1 failed: the delete refused, or
+// a read that could not look (the record may be there).
 template <class RecordT>
-bool sorDeleteRecord(const FSRecordRefT& ref)
+int sorDeleteRecord(const FSRecordRefT& ref)
 {
+    if (!ref.isValid())
+        return 0;
+    const FSReadWatchC watch;
     RecordT record;
-    if (!ref.isValid() || !record.load(ref))
-        return false;
-    record.deleteStored();
-    return true;
+    if (!record.load(ref))
+        return watch.failed() ? -1 : 0;
+    return record.deleteStored() ? 1 : -1;
 }
 
 // The entered targets with an id, a plan position and a valid observation
@@ -599,10 +604,12 @@ bool SetOrientationDataT::storeCurrentObservation()
     const std::uint8_t targetStoredBefore = targetStored;
     const FSRecordRefT targetRefBefore = target->point.recordRef;
     const FSRecordRefT observationRefBefore = target->observations[face].recordRef;
+    // An old record that stays (its delete refused or not read) fails the
+    // store: none is left beside the new one.
+    bool deleted = true;
     if (targetStored == 0)
     {
-        if (target->point.recordRef.isValid())
-            sorDeleteRecord<FSOrientationTargetPointC>(target->point.recordRef);
+        deleted = sorDeleteRecord<FSOrientationTargetPointC>(target->point.recordRef) >= 0;
         FSRecordRefT ref;
         targetStored = storeTargetPointRecord(index, ref) ? 1 : 0;
         target->point.recordRef = ref;
@@ -610,11 +617,11 @@ bool SetOrientationDataT::storeCurrentObservation()
     SorObservationT& o = target->observations[face];
     if (o.recordRef.isValid())
     {
-        sorDeleteRecord<FSMeasurementC>(o.recordRef);
+        deleted = sorDeleteRecord<FSMeasurementC>(o.recordRef) >= 0 && deleted;
         o.recordRef = FSRecordRefT::empty();
     }
     FSRecordRefT ref;
-    const bool stored = storeObservationRecord(index, face, ref);
+    const bool stored = deleted && storeObservationRecord(index, face, ref);
     o.recordRef = ref;
     if (stored && targetStored != 0 && whole.commit())
         return true;
@@ -694,18 +701,46 @@ bool SetOrientationDataT::deleteObservationRecord(int face)
     if (target == nullptr || face < 0 || face > 1)
         return false;
     SorObservationT& o = target->observations[face];
-    const bool loaded = sorDeleteRecord<FSMeasurementC>(o.recordRef);
-    o.recordRef = FSRecordRefT::empty();
-    return loaded;
+    const int deleted = sorDeleteRecord<FSMeasurementC>(o.recordRef);
+    // A record that stays in the job stays referenced.
+    if (deleted >= 0)
+        o.recordRef = FSRecordRefT::empty();
+    return deleted == 1;
 }
 
 bool SetOrientationDataT::deleteCurrentObservations()
 {
-    const bool first = deleteObservationRecord(0);
-    const bool second = deleteObservationRecord(1);
-    targetStored = 0;
-    lastStoredFace = NO_FACE;
-    return first && second;
+    SorTargetT* target = getCurrentTarget();
+    if (target == nullptr)
+        return false;
+    if (isRecordingToSerial())
+    {
+        targetStored = 0;
+        lastStoredFace = NO_FACE;
+        return true;
+    }
+    // Both faces' records go together or neither does; a record that stays
+    // (its delete refused or not read) keeps its reference and fails the
+    // whole.
+    FSWriteTransactionC whole(jobName, {FS_CONTENT_MEASUREMENT});
+    const bool own = whole.isOwn();
+    const FSRecordRefT before[2] = {target->observations[0].recordRef, target->observations[1].recordRef};
+    deleteObservationRecord(0);
+    deleteObservationRecord(1);
+    const bool gone = !target->observations[0].recordRef.isValid() && !target->observations[1].recordRef.isValid();
+    if (gone && whole.commit())
+    {
+        targetStored = 0;
+        lastStoredFace = NO_FACE;
+        return true;
+    }
+    if (own)
+    {
+        // Rolled back: the job holds both records again.
+        target->observations[0].recordRef = before[0];
+        target->observations[1].recordRef = before[1];
+    }
+    return false;
 }
 
 bool SetOrientationDataT::findStationRecord(FSRecordRefT& ref) const

@@ -101,7 +101,12 @@ struct SetOrientationDataT
     bool storeCurrentObservation();
     bool storeObservationRecord(int target, int face, FSRecordRefT& ref);
     bool storeTargetPointRecord(int target, FSRecordRefT& ref) const;
+    // True when the face's record went; a record whose delete failed stays
+    // referenced.
     bool deleteObservationRecord(int face);
+    // Both faces' records of the current target in one transaction (none
+    // when recording to the serial port); false, with the job and every
+    // reference as they were, when either stays.
     bool deleteCurrentObservations();
     bool findStationRecord(FSRecordRefT& ref) const;
     // Whether the results have what their record needs (a completed

@@ -409,10 +409,16 @@ bool SorMeasureDlgC::storeTarget()
     const bool faces = checkFaceDifferences();
     if (!faces)
     {
-        // Both faces are measured again.
+        // Both faces are measured again: their records go first, the faces
+        // only once they have; a delete that fails keeps both and says so.
+        if (!m_data->deleteCurrentObservations())
+        {
+            IntMemoryFullDlgC box;
+            box.run();
+            return false;
+        }
         m_data->setObservationFlags(0, 0);
         m_data->setObservationFlags(1, 0);
-        m_data->deleteCurrentObservations();
     }
     return running && faces;
 }

@@ -9,6 +9,9 @@
 #include "app/services/CodeListManagerC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSItemC.h"
+#include "app/storage/ISConnectionC.h"
+#include "support/ClockPumpC.h"
+#include "support/LockHolderC.h"
 
 namespace
 {
@@ -82,4 +85,50 @@ TEST_F(DeleteLastRecording, ARefusedDeletionSaysSoAndKeepsTheRecordsAndTheId)
     EXPECT_EQ(deleteAnswering({KEY_SOFT1, KEY_ESC}), (std::vector<int>{3100, 3110}));
     EXPECT_EQ(types(rows()), (std::vector<int>{9, 2, 6, 10, 7}));
     EXPECT_EQ(text(11), "P1");
+}
+
+// The job file held by another program (Python's sqlite3): the last record
+// cannot be read, so nothing is asked and nothing deleted; box 6745 names
+// the job. Let go, the same key asks and deletes the record with its code,
+// once. The last record the point (its code before it) or its code.
+TEST_F(DeleteLastRecording, ALastRecordThatCannotBeReadIsNotDeletedAndTheJobIsNamed)
+{
+    CodeListManagerC* manager = CodeListManagerC::instance();
+    manager->setFreeCode("TREE", true);
+    const std::vector<int> setup = {9, 2, 6, 10, 7};
+    for (short codeAfter : {0, 1})
+    {
+        SCOPED_TRACE(codeAfter);
+        ASSERT_EQ(devSetStatus(138, codeAfter), 0);
+        FixStringT id = wide("P1");
+        EXPECT_TRUE(boxesOf([&] { recordMeasurement(107, 0, false, id, manager, true, true); }).empty());
+        const std::vector<recording::RecordingRowT> recorded = rows();
+        ASSERT_EQ(recorded.size(), setup.size() + 3);
+        const std::string nextId = text(11);
+        {
+            const std::string folder = m_root.host("holder");
+            std::filesystem::create_directories(folder);
+            LockHolderC holder(m_root.host("Internal Memory/DB/job-site-01.db"), "exclusive", folder);
+            ASSERT_TRUE(holder.holds()) << holder.answer();
+            const std::size_t before = m_factory.lines.size();
+            {
+                // The waits for the file run on the clock.
+                ::ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+                EXPECT_EQ(deleteAnswering({KEY_ESC}), std::vector<int>{6745});
+            }
+            ASSERT_EQ(m_factory.lines.size(), before + 1);
+            std::vector<std::string> lines;
+            for (const std::string& line : m_factory.lines[before])
+                if (line != "" && line != " ")
+                    lines.push_back(line);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), "SITE");
+        }
+        EXPECT_EQ(rows(), recorded);
+        EXPECT_EQ(text(11), nextId);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(deleteAnswering({KEY_SOFT1, KEY_ESC}), (std::vector<int>{3100, 3110}));
+        EXPECT_EQ(types(rows()), setup);
+        EXPECT_EQ(text(11), "P1");
+    }
 }

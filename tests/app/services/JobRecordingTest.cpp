@@ -41,7 +41,9 @@
 #include "app/storage/FSWriteTransactionC.h"
 #include "app/storage/ISDatabaseC.h"
 #include "support/ClockPumpC.h"
+#include "support/LetGoVfs.h"
 #include "support/LockHolderC.h"
+#include "support/SqliteRows.h"
 
 namespace
 {
@@ -1489,6 +1491,86 @@ TEST_F(JobRecordingTest, AMeasurementIsDeletedWithItsCodingAndScheme)
     allowWrites();
     EXPECT_EQ(rows(), recoded);
     EXPECT_FALSE(inTransaction());
+}
+
+// The job's file held by another program (Python's sqlite3) that lets go
+// right after the delete's look-up of the coding (or scheme) gave up: the
+// delete fails and takes nothing, not the record without what it links to.
+// Let go, the same call takes the measurement, coding and scheme once.
+class JobRecordingHeldFile : public JobRecordingTest
+{
+protected:
+    void SetUp() override
+    {
+        letgovfs::install();
+        JobRecordingTest::SetUp();
+        plat::ClockC::install(&m_clock);
+    }
+    void TearDown() override
+    {
+        JobRecordingTest::TearDown();
+        plat::ClockC::install(nullptr);
+        letgovfs::uninstall();
+    }
+    plat::ManualClockC m_clock;
+};
+
+TEST_F(JobRecordingHeldFile, ADeleteWhoseLinkedRecordCannotBeReadTakesNothing)
+{
+    struct RowT
+    {
+        const char* what;
+        bool coding;
+    };
+    ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+    const std::string name = ISDatabaseC::makeFileName("SITE", FS_CONTENT_MEASUREMENT);
+    const std::string file = m_root.host("Internal Memory/DB/" + name);
+    FixStringT id = wide("P1");
+    record(id);
+    for (const RowT& row : {RowT{"the measurement with its coding", false}, RowT{"the coding with its scheme", true}})
+    {
+        SCOPED_TRACE(row.what);
+        const std::vector<RecordingRowT> uncoded = rows();
+        ASSERT_EQ(record(id, 107, false, codeOf("TREE")), std::vector<int>{});
+        const std::vector<RecordingRowT> coded = rows();
+        ASSERT_EQ(coded.size(), uncoded.size() + 3);
+        FSMeasurementC measurement = measurementAt(coded.back());
+        FSRecordRefT codingRef;
+        measurement.getLinkedRef(codingRef);
+        FSThematicCodingValueC coding;
+        ASSERT_TRUE(coding.load(codingRef));
+        const auto remove = [&] {
+            return row.coding ? deleteCodingValueWithScheme(coding) : deleteMeasurementWithCode(measurement);
+        };
+        const std::vector<std::string> fileBefore = sqliteRows(file);
+        const std::string folder = m_root.host("holder");
+        std::filesystem::create_directories(folder);
+        LockHolderC holder(file, "exclusive", folder);
+        ASSERT_TRUE(holder.holds()) << holder.answer();
+        const std::uint64_t giveUps = connection.getBusyGiveUps();
+        letgovfs::arm(name, [&] { return connection.getBusyGiveUps() > giveUps; }, [&] { holder.release(); });
+        int result = 0;
+        {
+            ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+            result = remove();
+        }
+        letgovfs::disarm();
+        holder.release();
+        EXPECT_EQ(result, -1);
+        EXPECT_GT(connection.getBusyGiveUps(), giveUps);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(sqliteRows(file), fileBefore);
+        EXPECT_EQ(rows(), coded);
+
+        // Let go: the same call takes what it links, once.
+        EXPECT_EQ(remove(), 0);
+        std::vector<RecordingRowT> left = uncoded;
+        if (row.coding)
+            left.push_back(coded.back());
+        EXPECT_EQ(rows(), left);
+        if (row.coding)
+            ASSERT_EQ(deleteMeasurementWithCode(measurement), 0);
+    }
 }
 
 TEST_F(JobRecordingTest, AMeasurementRecordIsSentToTheSerialInterface)

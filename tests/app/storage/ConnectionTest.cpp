@@ -658,3 +658,55 @@ TEST(ISConnection, AFileAStatementGaveUpOnIsWaitedForOnceUntilForgotten)
 }
 
 } // namespace
+
+// A statement that fails for a cause of the file (here another program
+// holds it) is counted; one that finds nothing, names a table that is not
+// there or breaks a constraint is not: only the count tells a lookup that
+// could not read from one that found nothing.
+TEST(ISConnection, OnlyStatementsTheFileFailsAreCountedAsFileFailures)
+{
+    char folder[] = "/tmp/orla-file-failures-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    ISConnectionC c;
+    ASSERT_TRUE(c.open(dir + "/main.db"));
+    ASSERT_EQ(c.exec("ATTACH '" + dir + "/_job01.db' AS _job01;"), ISConnectionC::RC_OK);
+    ASSERT_EQ(c.exec("CREATE TABLE _job01.t ( v INTEGER PRIMARY KEY );"), ISConnectionC::RC_OK);
+    ASSERT_EQ(c.exec("INSERT INTO _job01.t VALUES ( 1 );"), ISConnectionC::RC_OK);
+    c.setBusyRetries(0);
+    struct CaseT
+    {
+        const char* what;
+        bool held;
+        const char* sql;
+        int rc;
+        bool counted;
+    };
+    const CaseT cases[] = {
+        {"a row that is not there", false, "SELECT v FROM _job01.t WHERE v = 2;", ISConnectionC::RC_OK, false},
+        {"a row that is there", false, "SELECT v FROM _job01.t WHERE v = 1;", ISConnectionC::RC_ROW, false},
+        {"a table that is not there", false, "SELECT v FROM _job01.none;", ISConnectionC::RC_ERROR, false},
+        {"a broken constraint", false, "INSERT INTO _job01.t VALUES ( 1 );", 19, false},
+        {"a read of the held file", true, "SELECT v FROM _job01.t WHERE v = 2;", ISConnectionC::RC_BUSY, true},
+        {"a write to it", true, "INSERT INTO _job01.t VALUES ( 3 );", ISConnectionC::RC_BUSY, true},
+    };
+    for (const CaseT& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        c.clearBusyFiles();
+        ISConnectionC holder;
+        if (k.held)
+        {
+            ASSERT_TRUE(holder.open(dir + "/_job01.db"));
+            ASSERT_EQ(holder.exec("BEGIN EXCLUSIVE;"), ISConnectionC::RC_OK);
+        }
+        const std::uint64_t before = c.getFileFailures();
+        ISResultT rows;
+        EXPECT_EQ(c.query(k.sql, nullptr, rows), k.rc);
+        rows.close();
+        EXPECT_EQ(c.getFileFailures() - before, k.counted ? 1u : 0u);
+        holder.close();
+    }
+    c.close();
+    std::filesystem::remove_all(folder);
+}

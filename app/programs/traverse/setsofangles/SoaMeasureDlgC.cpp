@@ -26,6 +26,7 @@
 #include "app/services/JobRecording.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/MeasurementWrappers.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSSoaMeasIteratorC.h"
 #include "app/storage/FSSoaResultForCycleIteratorC.h"
 #include "app/storage/FSTypes.h"
@@ -874,13 +875,20 @@ bool SoaMeasureDlgC::finishRun(const FixStringT& jobName, const FixStringT& stat
         SoaRedoMsgBoxC box;
         if (box.run() == 1 && m_workData->getRedoCount() > 0)
         {
+            const std::unique_ptr<SoaWorkDataC::StateT> before = m_workData->saveState();
             m_workData->setFace(0);
             m_workData->setCurrentCycle(m_workData->getRedoCycle(0));
             m_workData->setCurrentPointing(1);
             m_workData->setRedoMode(true);
             reloadCycle(station);
             m_workData->setCycleCheckFailed(false);
-            deleteStoredCycleResults(m_workData->getCurrentCycle());
+            // The cycle's stored results go (read by the reload first): a
+            // refused delete (its box shown) begins no redo over them.
+            if (!deleteStoredCycleResults(m_workData->getCurrentCycle()))
+            {
+                m_workData->restoreState(*before);
+                return true;
+            }
             m_cycle = m_workData->getCurrentCycle();
             changeFace(0);
         }
@@ -1073,14 +1081,16 @@ void SoaMeasureDlgC::markStoredMeasurements(const FixStringT& stationId, int tar
     if (!soaMeasNarrow(stationId, station) || !soaCurrentJobName(jobName))
         return;
     const std::string pointId = m_workData->getTarget(target).m_id2;
+    // A pointing that could not be read would stay unmarked: the marks fail.
+    const FSReadWatchC watch;
     for (auto& [ref, record] : soaMeasStored<FSSoaMeasIteratorC, FSSoaMeasC>(station, soaMeasStationOf))
     {
         (void)ref;
-        if (record.m_set != cycle || pointId != record.m_id2 || record.m_number3 == 1)
+        if (!watch.failed() && (record.m_set != cycle || pointId != record.m_id2 || record.m_number3 == 1))
             continue;
         FSSoaMeasC marked = record;
         marked.m_number3 = 1;
-        if (!record.deleteStored())
+        if (watch.failed() || !record.deleteStored())
         {
             m_marksFailed = true;
             IntMemoryFullDlgC box;
@@ -1094,7 +1104,7 @@ void SoaMeasureDlgC::markStoredMeasurements(const FixStringT& stationId, int tar
             return;
         }
     }
-    if (!whole.commit())
+    if (watch.failed() || !whole.commit())
     {
         m_marksFailed = true;
         IntMemoryFullDlgC box;
@@ -1111,16 +1121,25 @@ bool SoaMeasureDlgC::deleteStoredCycleResults(int cycle)
     // The cycle's results go together (inside a caller's transaction, that
     // one decides); a failed delete says so and deletes none.
     FSWriteTransactionC whole(nullptr, {});
+    // A result that could not be read may be there: then none goes.
+    const FSReadWatchC watch;
+    bool deleted = true;
     for (auto& [ref, record] :
          soaMeasStored<FSSoaResultForCycleIteratorC, FSSoaResultForCycleC>(station, soaMeasStationOfResult))
     {
         (void)ref;
-        if (record.m_cycle == cycle && !record.deleteStored())
+        if (watch.failed() || (record.m_cycle == cycle && !record.deleteStored()))
         {
-            IntMemoryFullDlgC box;
-            box.run();
-            return false;
+            deleted = false;
+            break;
         }
+    }
+    if (!deleted || watch.failed())
+    {
+        whole.rollback();
+        IntMemoryFullDlgC box;
+        box.run();
+        return false;
     }
     return commitJobAction(whole);
 }

@@ -5,6 +5,7 @@
 
 #include "app/framework/BusyStateGuardC.h"
 #include "app/framework/DevFacade.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSSoaMeasC.h"
 #include "app/storage/FSSoaMeasIteratorC.h"
 #include "app/storage/FSSoaResultC.h"
@@ -80,6 +81,8 @@ template <class IteratorT, class RecordT>
 bool soaDeleteAll(const char* job, const char* station)
 {
     bool deleted = true;
+    // A listing that could not read may have left some out.
+    const FSReadWatchC watch;
     for (const FSRecordRefT& ref : soaStoredRefs<IteratorT, RecordT>(job, station, false))
     {
         RecordT record;
@@ -88,9 +91,9 @@ bool soaDeleteAll(const char* job, const char* station)
             deleted = false;
             continue;
         }
-        record.deleteStored();
+        deleted = record.deleteStored() && deleted;
     }
-    return deleted;
+    return deleted && !watch.failed();
 }
 } // namespace
 

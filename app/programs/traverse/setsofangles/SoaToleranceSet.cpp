@@ -10,6 +10,7 @@
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/storage/FSCodelistC.h"
 #include "app/storage/FSCodelistIteratorC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSStorageC.h"
 #include "platform/DebugOutput.h"
 
@@ -88,13 +89,16 @@ bool storeSoaToleranceSet(const SoaLimitsT& limits)
     // The old set goes only together with the new one in place.
     FSStorageC* storage = FSStorageC::getInstance();
     const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    // An old set that could not be read may be there: no second one.
+    const FSReadWatchC watch;
+    bool deleted = true;
     for (const FSRecordRefT& ref : soaTolStoredCodes())
     {
         FSCodelistC old;
         if (old.load(ref) && std::strcmp(old.getCode(), SOA_TOLERANCE_CODE) == 0)
-            old.deleteStored();
+            deleted = old.deleteStored() && deleted;
     }
-    const bool stored = code.store();
+    const bool stored = deleted && !watch.failed() && code.store();
     if (own)
         storage->transaction(stored ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
     if (!stored)

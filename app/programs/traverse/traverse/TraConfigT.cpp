@@ -5,6 +5,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/IntMemoryFullDlgC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSWriteTransactionC.h"
 #include "app/storage/FSTraConfigC.h"
 #include "app/storage/FSTypes.h"
@@ -162,7 +163,9 @@ void TraConfigT::store()
         {
             FSWriteTransactionC whole(nullptr, {});
             FSTraConfigC old;
-            stored = !(m_stored.isValid() && old.load(m_stored)) || old.deleteStored();
+            // An old record that could not be read may be there: no second one.
+            const FSReadWatchC watch;
+            stored = (!(m_stored.isValid() && old.load(m_stored)) || old.deleteStored()) && !watch.failed();
             stored = stored && record.store() && whole.commit();
         }
         if (stored)

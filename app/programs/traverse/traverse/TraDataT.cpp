@@ -8,6 +8,7 @@
 #include "app/services/JobRecordQueries.h"
 #include "app/services/PointIds.h"
 #include "app/storage/FSMeasurementC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 #include "app/storage/FSTraConfigC.h"
 #include "app/storage/FSTraPointC.h"
@@ -156,15 +157,23 @@ std::int16_t countTraStations()
 
 int deleteLastTraStation()
 {
+    // A look-up that could not read is no "no station": nothing goes.
+    const FSReadWatchC watch;
     FSTraStationInfoC station;
-    if (station.load(traFindRecord(FS_ITEM_TRAVERSE_STATION, true)) && !station.deleteStored())
+    const bool loaded = station.load(traFindRecord(FS_ITEM_TRAVERSE_STATION, true));
+    if (watch.failed() || (loaded && !station.deleteStored()))
         return 0;
     return 1;
 }
 
 int deleteNewestStationMeasurements()
 {
+    // Every look-up below decides what goes: one that could not read
+    // fails the whole delete.
+    const FSReadWatchC watch;
     const std::vector<FSRecordRefT> stations = traDataRecords({FS_ITEM_TRAVERSE_STATION});
+    if (watch.failed())
+        return 0;
     if (stations.empty())
         return 1;
     // The station's measurements lie before its record and after the
@@ -193,7 +202,7 @@ int deleteNewestStationMeasurements()
         target.setRef(ref);
         deleted = target.deleteStored() && deleted;
     }
-    return deleted && whole.commit() ? 1 : 0;
+    return deleted && !watch.failed() && whole.commit() ? 1 : 0;
 }
 
 bool hasOpenTraverse()
@@ -208,6 +217,7 @@ int deleteAllTraverseMeasDataInCurJob()
     // The traverse's records go together: one transaction.
     FSWriteTransactionC whole(nullptr, {});
     bool deleted = true;
+    const FSReadWatchC watch;
     // Listed first, deleted after: the walk must not page over rows that go.
     for (const FSRecordRefT& ref : traDataRecords(
              {FS_ITEM_TRAVERSE_CONFIG, FS_ITEM_TRAVERSE_TOLERANCE, FS_ITEM_TRAVERSE_STATION}))
@@ -226,7 +236,7 @@ int deleteAllTraverseMeasDataInCurJob()
         }
         sendTraverseTrace("next\n");
     }
-    return deleted && whole.commit() ? 1 : 0;
+    return deleted && !watch.failed() && whole.commit() ? 1 : 0;
 }
 
 namespace

@@ -78,6 +78,14 @@ void traMeasureMemoryFull()
     box.run();
 }
 
+// The held measurement's delete refused, or it could not be read: the
+// key's transaction rolled back, and the operator is told once it has.
+void traMeasureDropRefused(bool dropped)
+{
+    if (!dropped)
+        traMeasureMemoryFull();
+}
+
 void traMeasureTemp(unsigned short id, double value)
 {
     devSetTempPoolData(id, nullptr, value, SPL_UNIT_NUMBER, 3, false);
@@ -267,6 +275,7 @@ void TraMeasureDlgC::measureAndRecord(CommandC*& command)
     if (!checkTelescopeFace())
         return;
     prepareTarget();
+    bool dropped = true;
     {
         // The station of the first set and the measurement (the first
         // backsight with its orientation) reach the job together or not
@@ -287,14 +296,27 @@ void TraMeasureDlgC::measureAndRecord(CommandC*& command)
             onDistanceMeasured();
             setRecorded(measured && recordFirstBacksight());
         }
-        if (isRecorded() && !commitJobAction(whole))
+        if (isRecorded())
+            dropped = dropHeldMeasurement();
+        if (isRecorded() && (!dropped || !commitJobAction(whole)))
             setRecorded(false);
     }
+    traMeasureDropRefused(dropped);
     afterRecording();
     // The set number is the record's alone.
     traMeasureTemp(TRAMEASURE_SET, 0.0);
     if (isRecorded())
         leave(0, command);
+}
+
+bool TraMeasureDlgC::dropHeldMeasurement()
+{
+    // The target measured again: the measurement its slot still holds goes
+    // in the key's transaction, never after the new one is committed.
+    TraverseApplC* application = getApplication();
+    TraStationObservationsC* observations = application != nullptr ? application->getObservations() : nullptr;
+    TraObservationSetC* set = observations != nullptr ? observations->getCurrentSetObject() : nullptr;
+    return set == nullptr || set->dropCurrent();
 }
 
 void TraMeasureDlgC::afterRecording()
@@ -321,6 +343,7 @@ void TraMeasureDlgC::recordOnly(CommandC*& command)
     if (!checkTelescopeFace())
         return;
     prepareTarget();
+    bool dropped = true;
     {
         // The station of the first set and the measurement: together or
         // not at all.
@@ -331,9 +354,12 @@ void TraMeasureDlgC::recordOnly(CommandC*& command)
             CommonBaseMeasDlgC::recordOnly(command);
         else
             setRecorded(recordFirstBacksight());
-        if (isRecorded() && !commitJobAction(whole))
+        if (isRecorded())
+            dropped = dropHeldMeasurement();
+        if (isRecorded() && (!dropped || !commitJobAction(whole)))
             setRecorded(false);
     }
+    traMeasureDropRefused(dropped);
     afterRecording();
     traMeasureTemp(TRAMEASURE_SET, 0.0);
     if (isRecorded())

@@ -61,6 +61,9 @@ public:
     // The orientation, the code and the measurement of the first backsight
     // in one transaction: all stored, or none (rolled back).
     bool recordFirstBacksight();
+    // The measurement the current slot still holds (the target measured
+    // again) deleted in the key's open transaction; false when that failed.
+    bool dropHeldMeasurement();
     // After the key's transaction: what follows a record (the id taken,
     // the distance cleared, the first backsight's beep) only when it
     // committed; the operator's id back when it rolled back.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/services/GmpGeometry.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -178,6 +179,19 @@ int TraObservationSetC::record()
         return 0;
     advance();
     return 1;
+}
+
+bool TraObservationSetC::dropCurrent()
+{
+    if (m_currentSlot < 0 || m_currentSlot >= SLOTS || !m_targets[m_currentSlot].isHeld())
+        return true;
+    const std::int32_t slot = m_currentSlot;
+    const FSRecordRefT held = m_targets[slot].getRef();
+    if (!m_targets[slot].deleteStored())
+        return false;
+    // Rolled back, the measurement is in the job again: its slot holds it.
+    FSWriteTransactionC::onRollback([this, slot, held] { m_targets[slot].setRef(held); });
+    return true;
 }
 
 bool TraObservationSetC::reset()

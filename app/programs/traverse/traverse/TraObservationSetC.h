@@ -36,8 +36,15 @@ public:
     // Moves to the previous slot of the order; clears the complete mark.
     int stepBack();
     // Takes the newest job measurement into the current slot (deleting the
-    // one measured there before) and advances; 0 without a measurement.
+    // one measured there before, where dropCurrent has not) and advances;
+    // 0 without a measurement.
     int record();
+    // The current slot's measurement deleted inside the open transaction of
+    // the action that records the target again, so the new one and the old
+    // one's delete go together; held again when that transaction rolls
+    // back. True with none held; false when the delete failed or could not
+    // read it (nothing changed).
+    bool dropCurrent();
     // Deletes the four measurements and starts the set again.
     // Every slot's measurement deleted; false when a delete failed.
     bool reset();

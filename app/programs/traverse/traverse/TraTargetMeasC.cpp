@@ -7,6 +7,7 @@
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "app/storage/FSOrientationTargetPointC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
@@ -104,6 +105,9 @@ bool TraTargetMeasC::deleteStored()
 {
     FSMeasurementC measurement;
     bool deleted = true;
+    // A measurement (or its orientation) that could not be read may be
+    // there still: that is a failed delete, never one with nothing to do.
+    const FSReadWatchC watch;
     if (traTargetLoad(*this, measurement))
     {
         // The measurement, its coding and (a first backsight) its
@@ -111,7 +115,11 @@ bool TraTargetMeasC::deleteStored()
         // caller's commit decides).
         FSWriteTransactionC whole(nullptr, {});
         deleted = traTargetDeleteOrientation(measurement) && deleteMeasurementWithCode(measurement) == 0 &&
-                  whole.commit();
+                  !watch.failed() && whole.commit();
+    }
+    else if (isHeld() && watch.failed())
+    {
+        deleted = false;
     }
     // A measurement that stays in the job stays held: measuring the target
     // again deletes it then, and no second one is left beside it.

@@ -5,6 +5,7 @@
 #include "app/framework/DevFacade.h"
 #include "app/services/DateTimeTexts.h"
 #include "app/services/IntMemoryFullDlgC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSWriteTransactionC.h"
 #include "app/storage/FSTraToleranceC.h"
 #include "app/storage/FSTypes.h"
@@ -103,7 +104,9 @@ int TraToleranceT::store()
         {
             FSWriteTransactionC whole(nullptr, {});
             FSTraToleranceC old;
-            stored = !(fromRecord && old.load(m_storedRef)) || old.deleteStored();
+            // An old record that could not be read may be there: no second one.
+            const FSReadWatchC watch;
+            stored = (!(fromRecord && old.load(m_storedRef)) || old.deleteStored()) && !watch.failed();
             stored = stored && record.store() && whole.commit();
         }
         if (!stored)

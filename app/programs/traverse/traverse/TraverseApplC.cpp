@@ -38,6 +38,7 @@
 #include "app/services/IntMemoryFullDlgC.h"
 #include "app/services/TableMsgBoxC.h"
 #include "app/storage/FSOrientationResultC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSThematicCodingValueC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSWriteTransactionC.h"
@@ -840,6 +841,8 @@ void TraverseApplC::goBackInMeasuring(CommandC*& command)
 void TraverseApplC::goBackFromResult(CommandC*& command)
 {
     TraStationObservationsC* observations = getObservations();
+    // The configuration decides what is measured again: read or nothing goes.
+    const FSReadWatchC watch;
     TraConfigT config;
     config.loadFromJob();
     const bool singleFaceOnce = observations != nullptr && config.getNumberOfSets() == 1 &&
@@ -863,7 +866,7 @@ void TraverseApplC::goBackFromResult(CommandC*& command)
     bool deleted = false;
     {
         FSWriteTransactionC whole(nullptr, {});
-        deleted = deleteLastTraStation() == 1;
+        deleted = !watch.failed() && deleteLastTraStation() == 1;
         if (observations != nullptr && !singleFaceOnce)
             deleted = deleted && observations->remeasureCurrent();
         deleted = deleted && whole.commit();
@@ -941,7 +944,18 @@ bool TraverseApplC::completeStation()
 void TraverseApplC::checkOpenTraverse(std::int32_t& decision, bool atStartup)
 {
     decision = DECISION_NONE;
-    if (!hasOpenTraverse())
+    // A job that could not be read may hold an open traverse: no new one
+    // is begun over it, the box says so, and the program is not started.
+    const FSReadWatchC watch;
+    const bool open = hasOpenTraverse();
+    if (watch.failed())
+    {
+        IntMemoryFullDlgC box;
+        box.run();
+        decision = DECISION_LATER;
+        return;
+    }
+    if (!open)
         return;
     if (atStartup && devGetStatusOr(TRAAPPL_STATUS_REMINDER_OFF, 0) == 1)
         return;

@@ -3,6 +3,7 @@
 // after each way out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,7 +31,13 @@
 #include "app/storage/FSUgtFixedPointC.h"
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSMeasurementC.h"
+#include "app/storage/ISConnectionC.h"
+#include "app/storage/ISDatabaseC.h"
 #include "platform/CoreTypes.h"
+#include "support/ClockPumpC.h"
+#include "support/LetGoVfs.h"
+#include "support/LockHolderC.h"
+#include "support/SqliteRows.h"
 
 namespace
 {
@@ -520,6 +527,114 @@ TEST_F(PointSearchTest, AnOverwriteIsAskedAndAFailedStoreKeepsTheOldPoint)
     ASSERT_TRUE(storedFixedPoint("K2", stored));
     EXPECT_EQ(stored.getEasting(), 11.0);
     EXPECT_EQ(caller.result, 6);
+}
+
+// The job's points file held by another program (Python's sqlite3) while an
+// entry looks for the point it would replace: the look-up gives up, box 6745
+// names the job and nothing is stored, not even as the holder lets go right
+// after the look-up gave up; the entry keeps its values and the caller has
+// no result. Let go, the same key asks to overwrite and replaces the point.
+class PointSearchHeldTest : public PointSearchTest
+{
+protected:
+    void SetUp() override
+    {
+        letgovfs::install();
+        PointSearchTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PointSearchTest::TearDown();
+        letgovfs::uninstall();
+    }
+};
+
+TEST_F(PointSearchHeldTest, AnEntryWhoseOldPointCannotBeReadStoresNothingAndNamesTheJob)
+{
+    startSurvey();
+    fixed("K2");
+    const std::string name = ISDatabaseC::makeFileName("SITE", FS_CONTENT_FIXPOINT);
+    const std::string file = m_root.host("Internal Memory/DB/" + name);
+    const std::string folder = m_root.host("holder");
+    std::filesystem::create_directories(folder);
+    ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+    for (const bool heights : {false, true})
+    {
+        SCOPED_TRACE(heights ? "height entry" : "coordinate entry");
+        CallerT caller;
+        std::unique_ptr<PtSrchC> search(makeSearch(caller, "K2"));
+        search->setJobName(wide("SITE"));
+        std::unique_ptr<PtSrchCoordEntryDlgC> coordinates;
+        std::unique_ptr<PtSrchHeightEntryDlgC> height;
+        if (heights)
+            height = std::make_unique<PtSrchHeightEntryDlgC>(*search);
+        else
+            coordinates = std::make_unique<PtSrchCoordEntryDlgC>(*search);
+        const double value = heights ? 9.5 : 11.0;
+        if (heights)
+        {
+            height->height() = value;
+        }
+        else
+        {
+            coordinates->easting() = value;
+            coordinates->northing() = 22.0;
+        }
+        const auto save = [&](CommandC*& command) {
+            if (heights)
+                height->save(command);
+            else
+                coordinates->save(command);
+        };
+        const std::vector<std::string> fileBefore = sqliteRows(file);
+        ASSERT_FALSE(fileBefore.empty());
+        {
+            LockHolderC holder(file, "exclusive", folder);
+            ASSERT_TRUE(holder.holds()) << holder.answer();
+            const std::uint64_t giveUps = connection.getBusyGiveUps();
+            letgovfs::arm(name, [&] { return connection.getBusyGiveUps() > giveUps; }, [&] { holder.release(); });
+            const std::size_t shownBefore = m_factory.shown.size();
+            CommandC* command = nullptr;
+            std::vector<int> shown;
+            {
+                // The waits for the file run on the clock.
+                ::ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+                shown = boxesOf([&] { save(command); });
+            }
+            letgovfs::disarm();
+            holder.release();
+            EXPECT_EQ(shown, std::vector<int>{6745});
+            EXPECT_NE(toNopCmd(command), nullptr) << "the entry stays";
+            delete command;
+            ASSERT_GT(m_factory.lines.size(), shownBefore);
+            std::vector<std::string> lines;
+            for (const std::string& line : m_factory.lines[shownBefore])
+                if (line != "" && line != " ")
+                    lines.push_back(line);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), "SITE");
+        }
+        EXPECT_FALSE(FSStorageC::getInstance()->getConnection().isInTransaction());
+        EXPECT_EQ(sqliteRows(file), fileBefore) << "nothing stored";
+        EXPECT_EQ(heights ? height->height() : coordinates->easting(), value);
+        EXPECT_EQ(caller.result, 0);
+
+        // Let go: asked, and the one point replaced.
+        CommandC* command = nullptr;
+        EXPECT_EQ(boxesOf([&] {
+                      pushKey(KEY_SOFT1);
+                      pushKey(KEY_ESC);
+                      pushKey(KEY_ESC);
+                      save(command);
+                  }, 0),
+                  (std::vector<int>{7080, 8395}));
+        delete command;
+        EXPECT_EQ(sqliteRows(file).size(), fileBefore.size());
+        FSFixedPointC stored;
+        ASSERT_TRUE(storedFixedPoint("K2", stored));
+        EXPECT_EQ(heights ? stored.getHeight() : stored.getEasting(), value);
+        EXPECT_EQ(caller.result, 6);
+    }
 }
 
 TEST_F(PointSearchTest, TheJobSelectionPutsAllJobsBetweenTheLastAndTheFirst)

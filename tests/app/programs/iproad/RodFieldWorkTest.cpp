@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,13 @@
 #include "app/storage/FSStoResultIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/ISConnectionC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "support/ClockPumpC.h"
+#include "support/LetGoVfs.h"
+#include "support/LockHolderC.h"
 #include "support/RefusedCommit.h"
+#include "support/SqliteRows.h"
 
 namespace rodfieldwork
 {
@@ -454,6 +461,110 @@ TEST_F(RodFieldWork, ARecordOverAnOldOneTheJobRefusesKeepsItAndTheMeasurement)
     EXPECT_EQ(results(), (std::vector<ResultT>{{"D0S+", 0.03, 50.0, 100.0, "Straight"}}));
     EXPECT_EQ(d.m_chainage, 60.0);
     EXPECT_FALSE(d.isMeasured());
+}
+
+// The job's file held by another program (Python's sqlite3) while a record
+// under an id looks for the old one: the look-up gives up and box 6745
+// names the job; nothing is stored, not even as the holder lets go right
+// after the look-up gave up (a free file for the write that would follow).
+// The measurement and the chainage stay. Let go, the same key asks to
+// overwrite and stores the one record.
+class RodHeldFile : public RodFieldWork
+{
+protected:
+    void SetUp() override
+    {
+        letgovfs::install();
+        RodFieldWork::SetUp();
+    }
+    void TearDown() override
+    {
+        RodFieldWork::TearDown();
+        letgovfs::uninstall();
+    }
+};
+
+TEST_F(RodHeldFile, ARecordWhoseOldRecordCannotBeReadStoresNothingAndNamesTheJob)
+{
+    storeStraightRoad();
+    station(10.0, 0.0);
+    openState(RodApplC::STATE_CENTER_SIDE);
+    auto& d = shown<RodCenterSideDlgC>();
+    const auto toFifty = [&](double easting) {
+        d.m_chainage = 50.0;
+        d.fieldEntered(RodCenterSideDlgC::CHAINAGE);
+        target(50.0, easting, 100.0);
+        press(RodCenterSideDlgC::MEASURE_SOFTKEY);
+    };
+    toFifty(0.01);
+    ASSERT_EQ(press(RodCenterSideDlgC::RECORD_SOFTKEY), std::vector<int>{BOX_SAVED});
+    toFifty(0.01);
+    ASSERT_EQ(press(RodCenterSideDlgC::FIXED_POINT_SOFTKEY), std::vector<int>{BOX_SAVED});
+
+    struct RowT
+    {
+        const char* what;
+        std::int16_t softkey;
+        int contentType;
+    };
+    ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+    for (const RowT& row : {RowT{"stake result", RodCenterSideDlgC::RECORD_SOFTKEY, FS_CONTENT_MEASUREMENT},
+                            RowT{"fixed point", RodCenterSideDlgC::FIXED_POINT_SOFTKEY, FS_CONTENT_FIXPOINT}})
+    {
+        SCOPED_TRACE(row.what);
+        toFifty(0.03);
+        const std::vector<ResultT> resultsBefore = results();
+        const std::vector<ResultT> pointsBefore = fixedPoints("50.000");
+        const std::string name = ISDatabaseC::makeFileName(job(), row.contentType);
+        const std::string file = m_root.host("Internal Memory/DB/" + name);
+        const std::vector<std::string> fileBefore = sqliteRows(file);
+        ASSERT_GT(fileBefore.size(), 1u);
+        const std::string folder = m_root.host("holder");
+        std::filesystem::create_directories(folder);
+        LockHolderC holder(file, "exclusive", folder);
+        ASSERT_TRUE(holder.holds()) << holder.answer();
+        const std::uint64_t giveUps = connection.getBusyGiveUps();
+        letgovfs::arm(name, [&] { return connection.getBusyGiveUps() > giveUps; }, [&] { holder.release(); });
+        const std::size_t shownBefore = m_factory.shown.size();
+        std::vector<int> shown;
+        {
+            // The waits for the file run on the clock.
+            ::ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+            shown = press(row.softkey);
+        }
+        letgovfs::disarm();
+        holder.release();
+        EXPECT_EQ(shown, std::vector<int>{6745});
+        ASSERT_GT(m_factory.lines.size(), shownBefore);
+        std::vector<std::string> lines;
+        for (const std::string& line : m_factory.lines[shownBefore])
+            if (line != "" && line != " ")
+                lines.push_back(line);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), job());
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(sqliteRows(file), fileBefore);
+        EXPECT_EQ(results(), resultsBefore);
+        EXPECT_EQ(fixedPoints("50.000"), pointsBefore);
+        EXPECT_EQ(topId(), RodCenterSideDlgC::DIALOG_ID);
+        EXPECT_EQ(d.m_chainage, 50.0);
+        EXPECT_TRUE(d.isMeasured());
+
+        // Let go: the same key asks and replaces the old record, once.
+        pushKey(KEY_SOFT1);
+        EXPECT_EQ(press(row.softkey), (std::vector<int>{BOX_OVERWRITE, BOX_SAVED}));
+        const std::vector<std::string> fileAfter = sqliteRows(file);
+        EXPECT_EQ(fileAfter.size(), fileBefore.size());
+        if (row.softkey == RodCenterSideDlgC::RECORD_SOFTKEY)
+        {
+            EXPECT_EQ(results(), (std::vector<ResultT>{{"D0S+", 0.03, 50.0, 100.0, "Straight"}}));
+            EXPECT_EQ(d.m_chainage, 60.0);
+        }
+        else
+        {
+            EXPECT_EQ(fixedPoints("50.000"), (std::vector<ResultT>{{"50.000", 0.03, 50.0, 100.0, "Straight"}}));
+        }
+    }
 }
 
 // A road starting below chainage 0: its first chainages cannot be packed.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +31,16 @@
 #include "app/storage/FSPrincipalPtIteratorC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "app/programs/iproad/RodECPDlgC.h"
+#include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSFixedPointIteratorC.h"
+#include "app/storage/ISConnectionC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "support/ClockPumpC.h"
+#include "support/LetGoVfs.h"
+#include "support/LockHolderC.h"
 #include "support/RefusedCommit.h"
+#include "support/SqliteRows.h"
 
 namespace
 {
@@ -518,6 +529,153 @@ TEST_F(RodRoadData, ADeletionFromAnIpThatFailsLeavesTheRoadAsItWas)
     EXPECT_FALSE(inTransaction());
     EXPECT_EQ(names(storedPoints()), names(before));
     EXPECT_EQ(v.getIpCount(), 3);
+}
+
+// The road's points file held by another program (Python's sqlite3) while
+// an entry looks for the point it would replace (or for the end point, or
+// for the points an intersection point stores again): the look-up gives up,
+// box 6745 names the job and nothing is stored, not even as the holder lets
+// go right after the look-up gave up; the entry keeps its values. Let go,
+// the same key acts once.
+class RodHeldRoadData : public RodRoadData
+{
+protected:
+    void SetUp() override
+    {
+        letgovfs::install();
+        RodRoadData::SetUp();
+    }
+    void TearDown() override
+    {
+        RodRoadData::TearDown();
+        letgovfs::uninstall();
+    }
+};
+
+TEST_F(RodHeldRoadData, AnEntryWhoseLookUpCannotReadStoresNothingAndNamesTheJob)
+{
+    openState(RodApplC::STATE_MAIN_MENU);
+    storeRoad({{0, 0, 0, 0, STRAIGHT}, {100, 1, 100, 5, -250}}, job().c_str());
+    FSFixedPointC fixed;
+    fixed.setJobName(job().c_str());
+    fixed.setPointId("P1");
+    fixed.setNorthing(1.0);
+    fixed.setEasting(2.0);
+    fixed.setHeight(3.0);
+    ASSERT_TRUE(fixed.store());
+    struct CaseT
+    {
+        const char* what;
+        std::int32_t state;
+        // Fills the entry and presses its save key.
+        std::function<void()> save;
+        // The boxes once let go (the first button on the question).
+        std::vector<int> through;
+        // The points (name, kind) after.
+        std::vector<std::pair<std::string, int>> after;
+        double fixedNorthing;
+    };
+    const auto principal = [this](int kind, double chainage, double radius) {
+        return [this, kind, chainage, radius] {
+            RodEHPDlgC& d = shown<RodEHPDlgC>();
+            d.chooseElement(kind);
+            d.m_chainage = chainage;
+            d.m_radius = radius;
+            d.m_first = chainage;
+            d.m_second = 5.0;
+            ASSERT_TRUE(pressSoftkey(RodEHPDlgC::SAVE_SOFTKEY));
+        };
+    };
+    const std::vector<CaseT> cases = {
+        {"principal point over one of its chainage", RodApplC::STATE_EDIT_PRINCIPAL, principal(2, 100.0, -250.0),
+         {BOX_OVERWRITE, BOX_SAVED}, {{"0.000", 0}, {"100.000", 2}}, 1.0},
+        {"end point", RodApplC::STATE_EDIT_PRINCIPAL, principal(3, 300.0, STRAIGHT), {BOX_SAVED},
+         {{"0.000", 0}, {"100.000", 2}, {"300.000", 3}}, 1.0},
+        {"fixed point over one of its id", RodApplC::STATE_EDIT_FIXED,
+         [this] {
+             RodECPDlgC& d = shown<RodECPDlgC>();
+             d.m_pointId.format("P1");
+             d.m_northing = 10.0;
+             d.m_easting = 20.0;
+             d.m_height = 30.0;
+             d.m_code.format("NEW");
+             ASSERT_TRUE(pressSoftkey(RodECPDlgC::SAVE_SOFTKEY));
+         },
+         {BOX_OVERWRITE, BOX_SAVED}, {{"0.000", 0}, {"100.000", 2}, {"300.000", 3}}, 10.0},
+        // The last point decides what an intersection point writes: not
+        // read, the road is no empty one to start.
+        {"intersection point after the end point", RodApplC::STATE_EDIT_IP,
+         [this] { saveIp(shown<RodEHIDlgC>(), 500.0, 500.0, 0.0, 0.0, -420.0, 0.0); },
+         {BOX_SAVED}, {{"0.000", 0}, {"100.000", 2}, {"300.000", 3}, {"500.000", 3}}, 10.0},
+    };
+    ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+    const std::string name = ISDatabaseC::makeFileName(job(), FS_CONTENT_FIXPOINT);
+    const std::string file = m_root.host("Internal Memory/DB/" + name);
+    const std::string folder = m_root.host("holder");
+    std::filesystem::create_directories(folder);
+    const auto points = [] {
+        std::vector<std::pair<std::string, int>> out;
+        for (const StoredT& p : storedPoints())
+            out.emplace_back(p.name, p.kind);
+        return out;
+    };
+    const auto fixedNorthing = [] {
+        FSFixedPointC p;
+        FSFixedPointIteratorC it;
+        FSRecordRefT ref;
+        if (!it.openExact(job().c_str(), "P1") || it.getCount() != 1)
+            return -1.0;
+        it.getCurrentRef(ref);
+        return p.load(ref) ? p.getNorthing() : -2.0;
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_appl->switchToState(c.state));
+        const std::int16_t entry = topId();
+        const std::vector<std::string> fileBefore = sqliteRows(file);
+        ASSERT_GT(fileBefore.size(), 2u);
+        {
+            LockHolderC holder(file, "exclusive", folder);
+            ASSERT_TRUE(holder.holds()) << holder.answer();
+            const std::uint64_t giveUps = connection.getBusyGiveUps();
+            letgovfs::arm(name, [&] { return connection.getBusyGiveUps() > giveUps; }, [&] { holder.release(); });
+            const std::size_t shownBefore = m_factory.shown.size();
+            std::vector<int> shown;
+            {
+                // The waits for the file run on the clock.
+                ::ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+                shown = boxesOf(c.save);
+            }
+            letgovfs::disarm();
+            holder.release();
+            EXPECT_EQ(shown, std::vector<int>{6745});
+            ASSERT_GT(m_factory.lines.size(), shownBefore);
+            std::vector<std::string> lines;
+            for (const std::string& line : m_factory.lines[shownBefore])
+                if (line != "" && line != " ")
+                    lines.push_back(line);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), job());
+        }
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(sqliteRows(file), fileBefore) << "nothing stored";
+        EXPECT_EQ(topId(), entry) << "the entry stays";
+        if (c.state == RodApplC::STATE_EDIT_FIXED)
+            EXPECT_EQ(shown<RodECPDlgC>().m_northing, 10.0);
+        else if (c.state == RodApplC::STATE_EDIT_IP)
+            EXPECT_EQ(shown<RodEHIDlgC>().m_chainage, 500.0);
+        else
+            EXPECT_EQ(shown<RodEHPDlgC>().m_chainage, c.after.back().first == "300.000" ? 300.0 : 100.0);
+
+        // Let go: the same key acts, once.
+        if (c.through.front() == BOX_OVERWRITE)
+            pushKey(KEY_SOFT1);
+        EXPECT_EQ(boxesOf(c.save, 1), c.through);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(points(), c.after);
+        EXPECT_EQ(fixedNorthing(), c.fixedNorthing);
+    }
 }
 
 TEST_F(RodRoadData, TheIntersectionPointViewOfAnEmptyJobAndOfAnEndPoint)

@@ -325,6 +325,75 @@ TEST_F(OrientationDataTest, AFaceMeasuredAgainReplacesItsRecord)
     EXPECT_EQ(std::count(left.begin(), left.end(), 10), 0);
 }
 
+// An old record whose delete the medium refuses stays, and so does
+// everything else: measuring the face again (the old observation), or the
+// target chosen again (the old target point), stores nothing and says so
+// with false, the references as they were; the face's delete keeps its
+// reference. Taken, the new records replace the old ones, once.
+TEST_F(OrientationDataTest, AnOldRecordThatCannotBeDeletedFailsItsReplacement)
+{
+    const auto rowOf = [](const FSRecordRefT& ref) {
+        for (const RecordingRowT& row : rows())
+            if (refOf(row).key == ref.key)
+                return row.row;
+        return -1;
+    };
+    struct CaseT
+    {
+        const char* what;
+        bool targetAgain;
+    } cases[] = {{"the face measured again", false}, {"the target chosen again", true}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_scene.observe(m_data, "T1", 1100.0, 2050.0, 101.0, 1);
+        ASSERT_TRUE(m_data.storeCurrentObservation());
+        const FSRecordRefT observation = m_data.targets[0].observations[0].recordRef;
+        const FSRecordRefT point = m_data.targets[0].point.recordRef;
+        m_scene.observe(m_data, "T1", 1100.0, 2050.0, 101.0, 1, 0.001);
+        if (c.targetAgain)
+            m_data.targetStored = 0;
+        ASSERT_NO_FATAL_FAILURE(refuseWrites(
+            "SITE", FS_CONTENT_MEASUREMENT,
+            "OLD.fs_recid = " + std::to_string(rowOf(c.targetAgain ? point : observation)), true));
+        const std::vector<RecordingRowT> before = rows();
+        const std::uint8_t targetStored = m_data.targetStored;
+        EXPECT_FALSE(m_data.storeCurrentObservation());
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(m_data.targets[0].observations[0].recordRef.key, observation.key);
+        EXPECT_EQ(m_data.targets[0].point.recordRef.key, point.key);
+        EXPECT_EQ(m_data.targetStored, targetStored);
+        allowWrites();
+
+        EXPECT_TRUE(m_data.storeCurrentObservation());
+        FSMeasurementC old;
+        EXPECT_FALSE(old.load(observation));
+        const std::vector<int> t = typesOfJob();
+        EXPECT_EQ(std::count(t.begin(), t.end(), FS_ITEM_MEASUREMENT), 1);
+        EXPECT_EQ(std::count(t.begin(), t.end(), FS_ITEM_ORIENTATION_TARGET), 1);
+
+        // The face's delete refused: false, the record and its reference
+        // stay; taken, both go.
+        const FSRecordRefT now = m_data.targets[0].observations[0].recordRef;
+        ASSERT_NO_FATAL_FAILURE(
+            refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_recid = " + std::to_string(rowOf(now)), true));
+        EXPECT_FALSE(m_data.deleteObservationRecord(0));
+        EXPECT_EQ(m_data.targets[0].observations[0].recordRef.key, now.key);
+        FSMeasurementC kept;
+        EXPECT_TRUE(kept.load(now));
+        allowWrites();
+        EXPECT_TRUE(m_data.deleteObservationRecord(0));
+        EXPECT_FALSE(kept.load(now));
+        EXPECT_FALSE(m_data.targets[0].observations[0].recordRef.isValid());
+        // The next case on a job without the target's records.
+        FSOrientationTargetPointC target;
+        ASSERT_TRUE(target.load(m_data.targets[0].point.recordRef));
+        ASSERT_TRUE(target.deleteStored());
+        m_data.targetStored = 0;
+        m_data.targets[0].point.recordRef = FSRecordRefT::empty();
+    }
+}
+
 TEST_F(OrientationDataTest, RecordsGoingToTheSerialPortWriteNothing)
 {
     ASSERT_EQ(devSetStatus(76, 1), 0);

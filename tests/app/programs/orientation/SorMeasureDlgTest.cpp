@@ -22,6 +22,7 @@
 #include "app/programs/station/SorInvalidTargetPtMsgBoxC.h"
 #include "app/programs/station/SorMaxPointsMsgBoxC.h"
 #include "app/programs/station/SorNoDataMeasMsgBoxC.h"
+#include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
 
@@ -162,6 +163,66 @@ TEST_F(SorMeasureDlgTest, TheFaceCheckDropsBothFacesAboveTheLimit)
     EXPECT_EQ(m_data->targets[1].observations[0].valid, 0);
     EXPECT_EQ(m_data->targets[1].observations[1].valid, 0);
     EXPECT_EQ(measurementsInJob(), 2);
+}
+
+// The faces' deletes refused by the medium (both, or face II's after face
+// I's went): the memory box, then the face check's; the faces, their
+// records and references stay as they were. Allowed again, measuring the
+// face again drops both once.
+TEST_F(SorMeasureDlgTest, TheFaceCheckWhoseDeletesAreRefusedKeepsBothFaces)
+{
+    struct CaseT
+    {
+        const char* what;
+        const char* refused;
+    } cases[] = {{"both refused", "OLD.fs_itemtype = 10"},
+                 {"face II refused", "OLD.fs_itemtype = 10 AND OLD.fs_recid = (SELECT max(fs_recid) FROM {rows})"}};
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_quill.reset();
+        m_results.clear();
+        m_data = std::make_unique<SetOrientationDataT>(107);
+        startOrientation({targetAt("A", 0.5), targetAt("A", 0.5), targetAt("B", 2.0), targetAt("B", 2.0),
+                          targetAt("B", 2.0), targetAt("B", 2.0)});
+        const long measuredBefore = measurementsInJob();
+        measureBothFaces(0.5, 0.01570796);
+        aim(2.0, false);
+        measureAndRecord({KEY_SOFT1});
+        // Only the measurements' deletes (the target point is stored again
+        // with face II).
+        ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, c.refused, true));
+        aim(2.0 + SORDLG_PI / 200.0, true);
+        const std::vector<int> shown = measureAndRecord({KEY_ESC, KEY_ESC, KEY_SOFT1});
+        EXPECT_EQ(shown, (std::vector<int>{6700, 6070}));
+        EXPECT_FALSE(inTransaction());
+        const SorTargetT& b = m_data->targets[1];
+        EXPECT_EQ(targetState(), "2/I II");
+        EXPECT_EQ(b.observations[0].valid, 1);
+        EXPECT_EQ(b.observations[1].valid, 1);
+        EXPECT_EQ(m_data->targetStored, 1);
+        EXPECT_EQ(m_data->lastStoredFace, 1);
+        const std::vector<RecordingRowT> kept = rows();
+        EXPECT_EQ(measurementsInJob(), measuredBefore + 4);
+        FSMeasurementC one;
+        FSMeasurementC two;
+        ASSERT_TRUE(one.load(b.observations[0].recordRef));
+        ASSERT_TRUE(two.load(b.observations[1].recordRef));
+        EXPECT_EQ(one.getFace(), 1);
+        EXPECT_EQ(two.getFace(), 2);
+
+        // Face II measured again with the medium refusing nothing.
+        allowWrites();
+        const std::vector<int> again = measureAndRecord({KEY_ESC, KEY_SOFT1});
+        EXPECT_EQ(again, std::vector<int>{6070});
+        EXPECT_EQ(targetState(), "2/    ");
+        EXPECT_EQ(b.observations[0].valid, 0);
+        EXPECT_EQ(b.observations[1].valid, 0);
+        EXPECT_FALSE(b.observations[0].recordRef.isValid());
+        EXPECT_FALSE(b.observations[1].recordRef.isValid());
+        EXPECT_EQ(measurementsInJob(), measuredBefore + 2);
+        EXPECT_EQ(rows().size(), kept.size() - 2);
+    }
 }
 
 TEST_F(SorMeasureDlgTest, ATargetWithoutCoordinatesIsRefused)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -45,7 +46,11 @@
 #include "app/programs/traverse/traverse/TraResultDlgC.h"
 #include "app/programs/traverse/traverse/TraAdjustmentDlgC.h"
 #include "app/programs/traverse/traverse/TraProcAdjustmentDlgC.h"
+#include "app/storage/ISConnectionC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "app/storage/ISResultT.h"
+#include "support/ClockPumpC.h"
+#include "support/LockHolderC.h"
 #include "app/framework/MeasurementEvtC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTraAdjParametersC.h"
@@ -1833,15 +1838,19 @@ TEST_F(TraverseMeasuringTest, TheFirstBacksightsCodeGoesFirstOrIsLinkedAfter)
 
 namespace
 {
-// The traverse's actions that delete records, each refused by the medium
-// part-way: the memory box, the screen where it was, the sets and the job
-// as they were; once the medium takes it, the same action goes through
-// and measuring again stores no second measurement beside the first.
+// The traverse's actions that delete records, each refused part-way by the
+// medium or, its job file held by another program, unable to read what it
+// would delete: the box, the screen where it was, the sets and the job as
+// they were; once the medium takes it (the file let go), the same action
+// goes through, takes exactly its rows, and measuring again stores no
+// second measurement beside the first.
 enum class TraDeleteSiteT
 {
     REDO_STATION,
+    REDO_FROM_JOB,
     BACK_FROM_RESULT,
     NEW_TRAVERSE,
+    NEW_TRAVERSE_HELD_AT_ASK,
     RESTART_SETS,
     UNDO_LAST,
     QUIT,
@@ -1856,11 +1865,19 @@ struct TraDeleteCaseT
     // where it was), and what the action shows once it goes through.
     std::vector<int> refusedShown;
     std::vector<int> doneShown;
+    // The item types of the rows the action takes once it goes through, in
+    // row order; it adds none.
+    std::vector<int> gone;
+    // Held by another program: the box up when it takes the file (0: before
+    // the first key).
+    int holdAt = 0;
 };
 
 class TraverseRefusedDeleteTest : public TraverseMeasuringTest, public ::testing::WithParamInterface<TraDeleteCaseT>
 {
 protected:
+    using FileRowsT = std::vector<std::pair<long long, int>>;
+
     // What the sets hold: the current set, and per set its slot, its
     // complete mark and the four measurements' keys.
     static std::vector<long> heldBy(const TraverseApplC& program)
@@ -1913,183 +1930,414 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_recid = " + std::to_string(row), true));
     }
+    // The keys a box takes; the box of a refused action closed with ESC.
+    static std::vector<std::int32_t> boxKeys(bool refused, std::vector<std::int32_t> keys)
+    {
+        if (refused)
+            keys.push_back(KEY_ESC);
+        return keys;
+    }
+    // The job's measurement file, as the storage attached it.
+    static std::string jobFile()
+    {
+        std::string alias;
+        int jobId = 0;
+        FSStorageC* storage = FSStorageC::getInstance();
+        EXPECT_EQ(storage->getDatabase().lookupJob("SITE", FS_CONTENT_MEASUREMENT, alias, jobId),
+                  ISDatabaseC::LOOKUP_OK);
+        ISResultT result;
+        for (int rc = storage->getConnection().query("PRAGMA database_list;", nullptr, result);
+             rc == ISConnectionC::RC_ROW; rc = result.next())
+            if (result.getText(1) != nullptr && alias == result.getText(1) && result.getText(2) != nullptr)
+                return result.getText(2);
+        return {};
+    }
+    // The file's rows (id and type) as the sqlite3 program reads them.
+    static FileRowsT fileRows(const std::string& file)
+    {
+        FileRowsT out;
+        FILE* pipe = popen(("/usr/bin/sqlite3 -readonly '" + file +
+                            "' 'SELECT fs_recid, fs_itemtype FROM fs_main ORDER BY fs_recid;' 2>&1")
+                               .c_str(),
+                           "r");
+        EXPECT_NE(pipe, nullptr);
+        char line[128] = {};
+        while (pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr)
+        {
+            long long id = 0;
+            int type = 0;
+            if (std::sscanf(line, "%lld|%d", &id, &type) == 2)
+                out.emplace_back(id, type);
+            else
+                ADD_FAILURE() << "sqlite3: " << line;
+        }
+        if (pipe != nullptr)
+            EXPECT_EQ(pclose(pipe), 0);
+        return out;
+    }
+    // The types of the rows of before that after lacks, in row order;
+    // after holding a row before lacks fails.
+    static std::vector<int> goneFrom(const FileRowsT& before, const FileRowsT& after)
+    {
+        std::vector<int> gone;
+        for (const auto& row : before)
+            if (std::find(after.begin(), after.end(), row) == after.end())
+                gone.push_back(row.second);
+        for (const auto& row : after)
+            EXPECT_NE(std::find(before.begin(), before.end(), row), before.end())
+                << "row " << row.first << " added, type " << row.second;
+        return gone;
+    }
+    // The site made ready in the running program; its action, refused or
+    // going through. With refuse the medium refuses the delete part-way.
+    std::function<std::vector<int>(bool)> arrange(TraverseApplC& program, TraDeleteSiteT site, bool refuse)
+    {
+        switch (site)
+        {
+        case TraDeleteSiteT::REDO_STATION:
+            // The station stored, its first backsight stored after its
+            // orientation: the orientation's delete, which goes with the
+            // first backsight, is refused.
+            storeStation("S1", 1000.0, 2000.0);
+            storeStation("S2", 1050.0, 2000.0);
+            m_first = firstBacksight(0.5);
+            EXPECT_EQ(program.getObservations()->record(), 1);
+            m_second = measured(program, 2.0);
+            openStep(program, 20);
+            if (refuse)
+                refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                             "OLD.fs_itemtype = " + std::to_string(FS_ITEM_ORIENTATION_RESULT), true);
+            return [this](bool refused) { return keysShowing({KEY_ESC}, boxKeys(refused, {KEY_SOFT3})); };
+        case TraDeleteSiteT::REDO_FROM_JOB:
+        {
+            // Station S2's targets stored before its record, and the sets
+            // new (on to the next station and back): the redo finds them
+            // in the job.
+            storeStation("S1", 1000.0, 2000.0);
+            m_first = firstBacksight(0.5);
+            FSMeasurementC foresight;
+            foresight.setJobName("SITE");
+            foresight.setAppId(89);
+            foresight.setPurpose(2);
+            foresight.setPointId("F");
+            foresight.setHz(2.0);
+            foresight.setV(PI / 2.0);
+            EXPECT_TRUE(foresight.store());
+            m_second = foresight.getRecordRef();
+            storeStation("S2", 1050.0, 2000.0);
+            program.getData().createObservations(true);
+            openStep(program, 20);
+            if (refuse)
+                refuseDeleteOf(m_second);
+            return [this](bool refused) { return keysShowing({KEY_ESC}, boxKeys(refused, {KEY_SOFT3})); };
+        }
+        case TraDeleteSiteT::BACK_FROM_RESULT:
+            // The station complete on its foresight face I: back from the
+            // result deletes the newest station record, then that
+            // measurement (refused).
+            storeLinkTraverse();
+            storeTolerances(false);
+            twoTargets(program);
+            program.getObservations()->getCurrentSetObject()->setCurrentSlot(TRA_SLOT_FS_I);
+            openStep(program, 22);
+            EXPECT_EQ(topId(), TraResultDlgC::DIALOG_ID);
+            if (refuse)
+                refuseDeleteOf(m_second);
+            return [this](bool refused) { return keysShowing({KEY_ESC}, boxKeys(refused, {})); };
+        case TraDeleteSiteT::NEW_TRAVERSE:
+        case TraDeleteSiteT::NEW_TRAVERSE_HELD_AT_ASK:
+            // An open traverse, a new one confirmed: its records go
+            // together, the last station's delete refused; the reminder
+            // asks again and is put off. Held before it is asked, the
+            // program cannot tell whether a traverse is open: it says so
+            // and is not started.
+            storeStation("S1", 1000.0, 2000.0);
+            storeStation("S2", 1050.0, 2000.0);
+            if (refuse)
+                refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
+                             "OLD.fs_itemtype = " + std::to_string(FS_ITEM_TRAVERSE_STATION) +
+                                 " AND OLD.fs_recid = (SELECT MAX(fs_recid) FROM {rows} WHERE fs_itemtype = " +
+                                 std::to_string(FS_ITEM_TRAVERSE_STATION) + ")",
+                             true);
+            return [this, site](bool refused) {
+                std::vector<int> boxes;
+                if (!refused)
+                    EXPECT_EQ(remind(false, {KEY_SOFT4, KEY_SOFT1}, boxes), TraverseApplC::DECISION_NEW);
+                else if (site == TraDeleteSiteT::NEW_TRAVERSE_HELD_AT_ASK)
+                    EXPECT_EQ(remind(false, {KEY_ESC}, boxes), TraverseApplC::DECISION_LATER) << "not started";
+                else
+                    EXPECT_EQ(remind(false, {KEY_SOFT4, KEY_SOFT1, KEY_ESC, KEY_SOFT3}, boxes),
+                              TraverseApplC::DECISION_LATER)
+                        << "no new traverse over the old one";
+                return boxes;
+            };
+        case TraDeleteSiteT::RESTART_SETS:
+            twoTargets(program);
+            program.getObservations()->setWithForesight(false);
+            openStep(program, 19);
+            // The first delete goes through, the second is refused.
+            if (refuse)
+                refuseDeleteOf(m_second);
+            return [this](bool refused) { return keysShowing({KEY_0 + 2}, boxKeys(refused, {})); };
+        case TraDeleteSiteT::UNDO_LAST:
+            twoTargets(program);
+            openStep(program, 19);
+            if (refuse)
+                refuseDeleteOf(m_second);
+            return [this](bool refused) { return keysShowing({KEY_0 + 1}, boxKeys(refused, {})); };
+        case TraDeleteSiteT::QUIT:
+            twoTargets(program);
+            openStep(program, 19);
+            if (refuse)
+                refuseDeleteOf(m_second);
+            return [this](bool refused) { return keysShowing({KEY_0 + 3}, boxKeys(refused, {KEY_SOFT3})); };
+        case TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED:
+            // The backsight of the first station defined again after a
+            // first try: that try's measurements go before the first set
+            // starts.
+            twoTargets(program);
+            openStep(program, 4);
+            if (refuse)
+                refuseDeleteOf(m_second);
+            return [this, &program](bool refused) {
+                const std::size_t before = m_factory.shown.size();
+                if (refused)
+                    pushKey(KEY_ESC);
+                auto* answer = new UserDlgCmdC(0, TraDefinePointDlgC::ANSWER_DONE);
+                answer->setTarget(program.getCurrentDialog());
+                CommandC* command = answer;
+                program.filterCommand(command);
+                delete command;
+                draw();
+                EXPECT_TRUE(drainPending().empty()) << "box keys left over";
+                return std::vector<int>(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
+            };
+        }
+        return {};
+    }
+    // The case refused (by the medium, or held by another program), then
+    // going through.
+    void refusedThenThrough(const TraDeleteCaseT& c, bool held)
+    {
+        TraverseApplC& program = startMeasuring();
+        const std::function<std::vector<int>(bool)> act = arrange(program, c.site, !held);
+        ASSERT_TRUE(act);
+        ASSERT_FALSE(HasFailure());
+        const std::string file = jobFile();
+        ASSERT_FALSE(file.empty());
+        const FileRowsT fileBefore = fileRows(file);
+        const std::vector<recording::RecordingRowT> jobBefore = rows();
+        const std::vector<long> heldBefore = heldBy(program);
+        const std::int32_t stateBefore = program.getState();
+        const int topBefore = topId();
+
+        if (held)
+        {
+            // Another program takes the file before the key, or while the
+            // box holds the question; the waits for it run on the clock.
+            std::unique_ptr<LockHolderC> holder;
+            const std::string folder = m_root.host("holder");
+            std::filesystem::create_directories(folder);
+            const auto hold = [&] {
+                holder = std::make_unique<LockHolderC>(file, "exclusive", folder);
+                ASSERT_TRUE(holder->holds()) << holder->answer();
+            };
+            if (c.holdAt == 0)
+                ASSERT_NO_FATAL_FAILURE(hold());
+            LookingQueueC looking(m_pending, [&] {
+                if (holder == nullptr && !m_factory.shown.empty() && m_factory.shown.back() == c.holdAt)
+                    hold();
+            });
+            EventQueueIC::install(&looking);
+            const std::size_t shownBefore = m_factory.shown.size();
+            std::vector<int> shown;
+            {
+                ::ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+                shown = act(true);
+            }
+            EventQueueIC::install(&m_pending);
+            EXPECT_EQ(shown, c.refusedShown);
+            ASSERT_NE(holder, nullptr) << "never held";
+            // Box 6745 names the job another program holds.
+            for (std::size_t i = shownBefore; i < m_factory.shown.size(); ++i)
+                if (m_factory.shown[i] == 6745)
+                {
+                    std::vector<std::string> lines;
+                    for (const std::string& line : m_factory.lines[i])
+                        if (line != "" && line != " ")
+                            lines.push_back(line);
+                    ASSERT_FALSE(lines.empty());
+                    EXPECT_EQ(lines.front(), "SITE");
+                    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                                           [](const std::string& line) {
+                                               return line.find("in use by another program") != std::string::npos;
+                                           }),
+                              lines.end());
+                }
+            holder->release();
+        }
+        else
+        {
+            EXPECT_EQ(act(true), c.refusedShown);
+            allowWrites();
+        }
+        ASSERT_EQ(traverse(), &program) << "the program goes on";
+        EXPECT_EQ(topId(), topBefore) << "the screen stays";
+        EXPECT_EQ(program.getState(), stateBefore);
+        EXPECT_EQ(fileRows(file), fileBefore) << "the job as it was";
+        EXPECT_EQ(rows(), jobBefore);
+        EXPECT_EQ(heldBy(program), heldBefore) << "the sets as they were";
+        EXPECT_FALSE(inTransaction());
+
+        // The medium takes it: the action goes through, once.
+        EXPECT_EQ(act(false), c.doneShown);
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(goneFrom(fileBefore, fileRows(file)), c.gone);
+        FSMeasurementC gone;
+        switch (c.site)
+        {
+        case TraDeleteSiteT::NEW_TRAVERSE:
+        case TraDeleteSiteT::NEW_TRAVERSE_HELD_AT_ASK:
+            EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 0);
+            return;
+        case TraDeleteSiteT::QUIT:
+            EXPECT_EQ(traverse(), nullptr);
+            EXPECT_EQ(count(FS_ITEM_MEASUREMENT), 0);
+            return;
+        case TraDeleteSiteT::REDO_STATION:
+            EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 1);
+            EXPECT_EQ(count(FS_ITEM_ORIENTATION_RESULT), 0);
+            EXPECT_EQ(count(FS_ITEM_ORIENTATION_TARGET), 0);
+            break;
+        case TraDeleteSiteT::BACK_FROM_RESULT:
+            EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 2);
+            break;
+        case TraDeleteSiteT::RESTART_SETS:
+            EXPECT_TRUE(program.getObservations()->getWithForesight());
+            break;
+        default:
+            break;
+        }
+        EXPECT_FALSE(gone.load(m_second));
+        EXPECT_EQ(count(FS_ITEM_MEASUREMENT), measurementsHeld(program)) << "every measurement held by a set";
+        // Measuring again: the new measurement takes the place of the
+        // deleted one, none is left beside it.
+        measured(program, 2.5);
+        EXPECT_EQ(count(FS_ITEM_MEASUREMENT), measurementsHeld(program));
+    }
     FSRecordRefT m_first = FSRecordRefT::empty();
     FSRecordRefT m_second = FSRecordRefT::empty();
 };
+
+// The same actions with the job file held by another program (Python's
+// sqlite3 in BEGIN EXCLUSIVE): what they would delete cannot be read.
+class TraverseHeldDeleteTest : public TraverseRefusedDeleteTest
+{};
+
+constexpr int TRA_M = FS_ITEM_MEASUREMENT;
+constexpr int TRA_TS = FS_ITEM_TRAVERSE_STATION;
+constexpr int TRA_OT = FS_ITEM_ORIENTATION_TARGET;
+constexpr int TRA_OR = FS_ITEM_ORIENTATION_RESULT;
 } // namespace
 
 TEST_P(TraverseRefusedDeleteTest, ARefusedDeleteSaysSoAndKeepsTheSetsThenGoesThroughOnce)
 {
-    const TraDeleteCaseT& c = GetParam();
-    TraverseApplC& program = startMeasuring();
-    // The action; the memory box, when due, closed with ESC.
-    std::function<std::vector<int>(bool)> act;
-    const auto boxKeys = [](bool refused, std::vector<std::int32_t> keys) {
-        if (refused)
-            keys.push_back(KEY_ESC);
-        return keys;
-    };
-    switch (c.site)
-    {
-    case TraDeleteSiteT::REDO_STATION:
-    {
-        // The station stored, its first backsight stored after its
-        // orientation: the orientation's delete, which goes with the first
-        // backsight, is refused.
-        storeStation("S1", 1000.0, 2000.0);
-        storeStation("S2", 1050.0, 2000.0);
-        m_first = firstBacksight(0.5);
-        EXPECT_EQ(program.getObservations()->record(), 1);
-        m_second = measured(program, 2.0);
-        openStep(program, 20);
-        ASSERT_NO_FATAL_FAILURE(
-            refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
-                         "OLD.fs_itemtype = " + std::to_string(FS_ITEM_ORIENTATION_RESULT), true));
-        act = [&](bool refused) { return keysShowing({KEY_ESC}, boxKeys(refused, {KEY_SOFT3})); };
-        break;
-    }
-    case TraDeleteSiteT::BACK_FROM_RESULT:
-    {
-        // The station complete on its foresight face I: back from the
-        // result deletes the newest station record, then that measurement
-        // (refused).
-        storeLinkTraverse();
-        storeTolerances(false);
-        twoTargets(program);
-        program.getObservations()->getCurrentSetObject()->setCurrentSlot(TRA_SLOT_FS_I);
-        openStep(program, 22);
-        ASSERT_EQ(topId(), TraResultDlgC::DIALOG_ID);
-        refuseDeleteOf(m_second);
-        act = [&](bool refused) { return keysShowing({KEY_ESC}, boxKeys(refused, {})); };
-        break;
-    }
-    case TraDeleteSiteT::NEW_TRAVERSE:
-    {
-        // An open traverse, a new one confirmed: its records go together,
-        // the last station's delete refused; the reminder asks again and is
-        // put off.
-        storeStation("S1", 1000.0, 2000.0);
-        storeStation("S2", 1050.0, 2000.0);
-        ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT,
-                                             "OLD.fs_itemtype = " + std::to_string(FS_ITEM_TRAVERSE_STATION) +
-                                                 " AND OLD.fs_recid = (SELECT MAX(fs_recid) FROM {rows} WHERE "
-                                                 "fs_itemtype = " +
-                                                 std::to_string(FS_ITEM_TRAVERSE_STATION) + ")",
-                                             true));
-        act = [&](bool refused) {
-            std::vector<int> boxes;
-            if (refused)
-                EXPECT_EQ(remind(false, {KEY_SOFT4, KEY_SOFT1, KEY_ESC, KEY_SOFT3}, boxes),
-                          TraverseApplC::DECISION_LATER)
-                    << "no new traverse over the old one";
-            else
-                EXPECT_EQ(remind(false, {KEY_SOFT4, KEY_SOFT1}, boxes), TraverseApplC::DECISION_NEW);
-            return boxes;
-        };
-        break;
-    }
-    case TraDeleteSiteT::RESTART_SETS:
-        twoTargets(program);
-        program.getObservations()->setWithForesight(false);
-        openStep(program, 19);
-        // The first delete goes through, the second is refused.
-        refuseDeleteOf(m_second);
-        act = [&](bool refused) { return keysShowing({KEY_0 + 2}, boxKeys(refused, {})); };
-        break;
-    case TraDeleteSiteT::UNDO_LAST:
-        twoTargets(program);
-        openStep(program, 19);
-        refuseDeleteOf(m_second);
-        act = [&](bool refused) { return keysShowing({KEY_0 + 1}, boxKeys(refused, {})); };
-        break;
-    case TraDeleteSiteT::QUIT:
-        twoTargets(program);
-        openStep(program, 19);
-        refuseDeleteOf(m_second);
-        act = [&](bool refused) { return keysShowing({KEY_0 + 3}, boxKeys(refused, {KEY_SOFT3})); };
-        break;
-    case TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED:
-        // The backsight of the first station defined again after a first
-        // try: that try's measurements go before the first set starts.
-        twoTargets(program);
-        openStep(program, 4);
-        refuseDeleteOf(m_second);
-        act = [&](bool refused) {
-            const std::size_t before = m_factory.shown.size();
-            if (refused)
-                pushKey(KEY_ESC);
-            auto* answer = new UserDlgCmdC(0, TraDefinePointDlgC::ANSWER_DONE);
-            answer->setTarget(program.getCurrentDialog());
-            CommandC* command = answer;
-            program.filterCommand(command);
-            delete command;
-            draw();
-            EXPECT_TRUE(drainPending().empty()) << "box keys left over";
-            return std::vector<int>(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
-        };
-        break;
-    }
-    ASSERT_TRUE(act);
-    const std::vector<recording::RecordingRowT> jobBefore = rows();
-    const std::vector<long> heldBefore = heldBy(program);
-    const std::int32_t stateBefore = program.getState();
-    const int topBefore = topId();
-
-    EXPECT_EQ(act(true), c.refusedShown);
-    allowWrites();
-    ASSERT_EQ(traverse(), &program) << "the program goes on";
-    EXPECT_EQ(topId(), topBefore) << "the screen stays";
-    EXPECT_EQ(program.getState(), stateBefore);
-    EXPECT_EQ(rows(), jobBefore) << "the job as it was";
-    EXPECT_EQ(heldBy(program), heldBefore) << "the sets as they were";
-    EXPECT_FALSE(inTransaction());
-
-    // The medium takes it: the action goes through, once.
-    EXPECT_EQ(act(false), c.doneShown);
-    EXPECT_FALSE(inTransaction());
-    FSMeasurementC gone;
-    switch (c.site)
-    {
-    case TraDeleteSiteT::NEW_TRAVERSE:
-        EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 0);
-        return;
-    case TraDeleteSiteT::QUIT:
-        EXPECT_EQ(traverse(), nullptr);
-        EXPECT_EQ(count(FS_ITEM_MEASUREMENT), 0);
-        return;
-    case TraDeleteSiteT::REDO_STATION:
-        EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 1);
-        EXPECT_EQ(count(FS_ITEM_ORIENTATION_RESULT), 0);
-        EXPECT_EQ(count(FS_ITEM_ORIENTATION_TARGET), 0);
-        break;
-    case TraDeleteSiteT::BACK_FROM_RESULT:
-        EXPECT_EQ(count(FS_ITEM_TRAVERSE_STATION), 2);
-        break;
-    case TraDeleteSiteT::RESTART_SETS:
-        EXPECT_TRUE(program.getObservations()->getWithForesight());
-        break;
-    default:
-        break;
-    }
-    EXPECT_FALSE(gone.load(m_second));
-    EXPECT_EQ(count(FS_ITEM_MEASUREMENT), measurementsHeld(program)) << "every measurement held by a set";
-    // Measuring again: the new measurement takes the place of the deleted
-    // one, none is left beside it.
-    measured(program, 2.5);
-    EXPECT_EQ(count(FS_ITEM_MEASUREMENT), measurementsHeld(program));
+    refusedThenThrough(GetParam(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sites, TraverseRefusedDeleteTest,
     ::testing::Values(
-        TraDeleteCaseT{"RedoStation", TraDeleteSiteT::REDO_STATION, {17180, 6700}, {17180, 17550}},
-        TraDeleteCaseT{"BackFromResult", TraDeleteSiteT::BACK_FROM_RESULT, {6700}, {17600}},
-        TraDeleteCaseT{"NewTraverse", TraDeleteSiteT::NEW_TRAVERSE, {17300, 17310, 6700, 17300}, {17300, 17310}},
-        TraDeleteCaseT{"RestartSets", TraDeleteSiteT::RESTART_SETS, {6700}, {17550}},
-        TraDeleteCaseT{"UndoLast", TraDeleteSiteT::UNDO_LAST, {6700}, {17600}},
-        TraDeleteCaseT{"Quit", TraDeleteSiteT::QUIT, {17170, 6700}, {17170}},
-        TraDeleteCaseT{"FirstBacksightDefined", TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED, {6700}, {17550}}),
+        TraDeleteCaseT{"RedoStation", TraDeleteSiteT::REDO_STATION, {17180, 6700}, {17180, 17550},
+                       {TRA_TS, TRA_OT, TRA_OR, TRA_M, TRA_M}},
+        TraDeleteCaseT{"RedoStationFromJob", TraDeleteSiteT::REDO_FROM_JOB, {17180, 6700}, {17180, 17550},
+                       {TRA_OT, TRA_OR, TRA_M, TRA_M, TRA_TS}},
+        TraDeleteCaseT{"BackFromResult", TraDeleteSiteT::BACK_FROM_RESULT, {6700}, {17600}, {TRA_TS, TRA_M}},
+        TraDeleteCaseT{"NewTraverse", TraDeleteSiteT::NEW_TRAVERSE, {17300, 17310, 6700, 17300}, {17300, 17310},
+                       {TRA_TS, TRA_TS}},
+        TraDeleteCaseT{"RestartSets", TraDeleteSiteT::RESTART_SETS, {6700}, {17550}, {TRA_M, TRA_M}},
+        TraDeleteCaseT{"UndoLast", TraDeleteSiteT::UNDO_LAST, {6700}, {17600}, {TRA_M}},
+        TraDeleteCaseT{"Quit", TraDeleteSiteT::QUIT, {17170, 6700}, {17170}, {TRA_M, TRA_M}},
+        TraDeleteCaseT{"FirstBacksightDefined", TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED, {6700}, {17550},
+                       {TRA_M, TRA_M}}),
     [](const ::testing::TestParamInfo<TraDeleteCaseT>& info) { return std::string(info.param.name); });
+
+TEST_P(TraverseHeldDeleteTest, AnActionThatCannotReadWhatItDeletesSaysSoChangesNothingThenActsOnceLetGo)
+{
+    refusedThenThrough(GetParam(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, TraverseHeldDeleteTest,
+    ::testing::Values(
+        TraDeleteCaseT{"RedoStation", TraDeleteSiteT::REDO_STATION, {17180, 6745}, {17180, 17550},
+                       {TRA_TS, TRA_OT, TRA_OR, TRA_M, TRA_M}, 17180},
+        TraDeleteCaseT{"RedoStationFromJob", TraDeleteSiteT::REDO_FROM_JOB, {17180, 6745}, {17180, 17550},
+                       {TRA_OT, TRA_OR, TRA_M, TRA_M, TRA_TS}},
+        TraDeleteCaseT{"BackFromResult", TraDeleteSiteT::BACK_FROM_RESULT, {6745}, {17600}, {TRA_TS, TRA_M}},
+        TraDeleteCaseT{"NewTraverse", TraDeleteSiteT::NEW_TRAVERSE, {17300, 17310, 6745, 17300}, {17300, 17310},
+                       {TRA_TS, TRA_TS}, 17310},
+        TraDeleteCaseT{"NewTraverseHeldBeforeAsked", TraDeleteSiteT::NEW_TRAVERSE_HELD_AT_ASK, {6745},
+                       {17300, 17310}, {TRA_TS, TRA_TS}},
+        TraDeleteCaseT{"RestartSets", TraDeleteSiteT::RESTART_SETS, {6745}, {17550}, {TRA_M, TRA_M}},
+        TraDeleteCaseT{"UndoLast", TraDeleteSiteT::UNDO_LAST, {6745}, {17600}, {TRA_M}},
+        TraDeleteCaseT{"Quit", TraDeleteSiteT::QUIT, {17170, 6745}, {17170}, {TRA_M, TRA_M}, 17170},
+        TraDeleteCaseT{"FirstBacksightDefined", TraDeleteSiteT::FIRST_BACKSIGHT_DEFINED, {6745}, {17550},
+                       {TRA_M, TRA_M}}),
+    [](const ::testing::TestParamInfo<TraDeleteCaseT>& info) { return std::string(info.param.name); });
+
+// A target measured again while its slot still holds the earlier
+// measurement (its delete refused when the operator went back): the new
+// measurement and the earlier one's delete are the key's one action. The
+// delete refused: the box, nothing stored, the slot holding the earlier
+// one; taken: the new one in its place, none beside it.
+TEST_F(TraverseMeasuringTest, ATargetMeasuredAgainTakesItsEarlierMeasurementsPlaceInOneAction)
+{
+    TraverseApplC& program = startMeasuring();
+    TraStationObservationsC& observations = *program.getObservations();
+    measure(0.0, 100.0);
+    ASSERT_EQ(observations.record(), 1);
+    const FSRecordRefT earlier = measure(PI / 2.0, 100.0);
+    ASSERT_EQ(observations.record(), 1);
+    TraObservationSetC& set = *observations.getCurrentSetObject();
+    set.setCurrentSlot(TRA_SLOT_FS_I);
+    openStep(program, 26);
+    ASSERT_EQ(topId(), FORESIGHT);
+    auto& dialog = topAs<TraMeasureDlgC>();
+    if (!locked(dialog.getPointField()))
+        dialog.getPointId().assignNarrow("T1");
+    dialog.setReflectorHeight(1.7);
+    m_observation->values[21] = PI / 2.0 + 1e-4;
+    int row = -1;
+    for (const recording::RecordingRowT& stored : rows())
+        if (refOf(stored).key == earlier.key)
+            row = stored.row;
+    ASSERT_NO_FATAL_FAILURE(
+        refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "OLD.fs_recid = " + std::to_string(row), true));
+    const std::vector<recording::RecordingRowT> before = rows();
+    const auto record = static_cast<std::int16_t>(FORESIGHT + TraMeasureDlgC::KEY_RECORD);
+
+    EXPECT_EQ(softkeyShowing(record, {KEY_ESC}), std::vector<int>{6700});
+    allowWrites();
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(rows(), before) << "nothing stored, nothing deleted";
+    EXPECT_EQ(set.getTarget(TRA_SLOT_FS_I).getRef().key, earlier.key);
+    EXPECT_EQ(set.getCurrentSlot(), TRA_SLOT_FS_I);
+    EXPECT_EQ(topId(), FORESIGHT);
+
+    EXPECT_EQ(softkeyShowing(record), std::vector<int>{FORESIGHT}) << "the next target due";
+    FSMeasurementC gone;
+    EXPECT_FALSE(gone.load(earlier));
+    // The set's measurements (the orientation's target a job without one
+    // gets with a record aside).
+    std::vector<FSMeasurementC> targets;
+    for (const FSMeasurementC& m : measurements())
+        if (m.getAppSubId() != 5)
+            targets.push_back(m);
+    ASSERT_EQ(targets.size(), 2u) << "the new one in the earlier one's place";
+    EXPECT_EQ(set.getTarget(TRA_SLOT_FS_I).getRef().key, targets.back().getRecordRef().key);
+    EXPECT_NEAR(targets.back().getHz(), PI / 2.0 + 1e-4, 1e-12);
+}
 
 // A check point whose result the medium refuses: nothing of it stored, the
 // memory box, the dialog open with the point's id and the measured distance
