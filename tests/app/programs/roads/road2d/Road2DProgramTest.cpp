@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,41 @@ FixStringT idText(const char* text)
 {
     FixStringT out;
     out.assignNarrow(text);
+    return out;
+}
+
+// A job file's rows as Python's sqlite3 reads them, not through the
+// storage: a line each, row id, item type and the decoded fields (a
+// measurement's point id first after its header).
+std::string outsideRows(const std::string& file, const std::string& folder)
+{
+    const std::string script = folder + "/job_rows.py";
+    std::ofstream(script) << "import sqlite3, sys\n"
+                             "sys.path.insert(0, sys.argv[2])\n"
+                             "from read_records import decode\n"
+                             "db = sqlite3.connect('file:%s?mode=ro' % sys.argv[1], uri=True)\n"
+                             "for recid, blob in db.execute('SELECT fs_recid, fs_object FROM fs_main ORDER BY fs_recid'):\n"
+                             "    t, tokens = decode(bytes(blob))\n"
+                             "    print(recid, t, ' '.join(tokens))\n";
+    const std::string command = "/usr/bin/python3 -B '" + script + "' '" + file +
+                                "' " ORLA_SOURCE_DIR "/tests/app/storage/python 2>&1";
+    std::string out;
+    if (FILE* reader = ::popen(command.c_str(), "r"))
+    {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
+            out += buffer;
+        EXPECT_EQ(::pclose(reader), 0) << out;
+    }
+    return out;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; at = end + 1, end = text.find('\n', at))
+        out.push_back(text.substr(at, end - at));
     return out;
 }
 
@@ -463,6 +500,70 @@ TEST_F(Road2DProgram, AHeldJobFileIsWaitedForOnceAKeyAndAgainByTheNextKey)
     }
     // Read once let go: the refused key stored nothing, the next one its record.
     EXPECT_EQ(measuredIds(job().c_str()).size(), measured + 1);
+}
+
+// A start point whose record the job refuses (another program holds the
+// measurement file) is not taken: the box, the start dialog stays with its
+// measured values, the program's ids and start point are as they were and
+// the job's rows, read by sqlite3 itself, are unchanged. Let go, the same
+// key records the start point once and moves on to the end point.
+TEST_F(Road2DProgram, AStartPointTheJobRefusesIsNotTakenAndTheSameKeyRecordsItOnceLetGo)
+{
+    constexpr int BOX_JOB_IN_USE = 6745;
+    toSelection();
+    press(16005);
+    ASSERT_EQ(topId(), 16020);
+    data().pointIds[Road2DDataT::ID_START].assignNarrow("S1");
+    const std::string file =
+        m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName(job(), FS_CONTENT_MEASUREMENT));
+    const std::string rowsBefore = outsideRows(file, m_root.outside());
+    const std::string endBefore = msgbox::narrow(data().pointIds[Road2DDataT::ID_END]);
+    const auto sourceBefore = data().startCoordSource;
+    const Road2DPointT startBefore = data().startPoint;
+    target(1000.0, 2000.0, 100.0);
+    {
+        LockHolderC holder(file, "exclusive", m_root.outside());
+        ASSERT_TRUE(holder.holds()) << holder.answer();
+        // The busy pauses run on the fixture's clock.
+        ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+        const std::vector<int> refused = key(KEY_TRIGGER_1);
+        EXPECT_EQ(std::count(refused.begin(), refused.end(), BOX_JOB_IN_USE), 1) << ::testing::PrintToString(refused);
+        EXPECT_EQ(std::count(refused.begin(), refused.end(), 16080), 0) << ::testing::PrintToString(refused);
+    }
+    ASSERT_EQ(topId(), 16020);
+    auto* dialog = dynamic_cast<RoadBaseMeaDlgC*>(top());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getTargetEast(), 1000.0) << "the measured values stay";
+    EXPECT_LT(dialog->getHorizontalDistance(), INVALID_DOUBLE);
+    EXPECT_EQ(msgbox::narrow(data().pointIds[Road2DDataT::ID_START]), "S1");
+    EXPECT_EQ(msgbox::narrow(data().pointIds[Road2DDataT::ID_END]), endBefore);
+    EXPECT_EQ(data().startCoordSource, sourceBefore);
+    EXPECT_EQ(data().startPoint.east, startBefore.east);
+    EXPECT_EQ(data().startPoint.north, startBefore.north);
+    EXPECT_EQ(data().getPointBeingTaken(), ROAD2D_POINT_START);
+    EXPECT_EQ(outsideRows(file, m_root.outside()), rowsBefore) << "nothing stored while held";
+
+    // Let go: the same key takes the start point, once.
+    EXPECT_EQ(key(KEY_TRIGGER_1), std::vector<int>{16080});
+    EXPECT_EQ(topId(), 16080);
+    const std::vector<std::string> before = linesOf(rowsBefore);
+    const std::vector<std::string> after = linesOf(outsideRows(file, m_root.outside()));
+    ASSERT_GE(after.size(), before.size());
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + static_cast<long>(before.size())), before);
+    std::vector<std::string> measuredAdded;
+    for (std::size_t i = before.size(); i < after.size(); ++i)
+    {
+        // "row type fields": the item type is the second word.
+        const std::size_t type = after[i].find(' ') + 1;
+        if (after[i].compare(type, 3, "10 ") == 0)
+            measuredAdded.push_back(after[i]);
+    }
+    ASSERT_EQ(measuredAdded.size(), 1u) << ::testing::PrintToString(after);
+    EXPECT_NE(measuredAdded[0].find(" i:96 i:1 t:S1 "), std::string::npos) << measuredAdded[0];
+    EXPECT_EQ(data().startCoordSource, Road2DDataT::SOURCE_MEASURED);
+    EXPECT_EQ(data().startPoint.east, 1000.0);
+    EXPECT_EQ(data().startPoint.north, 2000.0);
+    EXPECT_EQ(msgbox::narrow(data().pointIds[Road2DDataT::ID_END]), "S2");
 }
 
 } // namespace
