@@ -9,8 +9,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,41 +41,6 @@ FixStringT idText(const char* text)
 {
     FixStringT out;
     out.assignNarrow(text);
-    return out;
-}
-
-// A job file's rows as Python's sqlite3 reads them, not through the
-// storage: a line each, row id, item type and the decoded fields (a
-// measurement's point id first after its header).
-std::string outsideRows(const std::string& file, const std::string& folder)
-{
-    const std::string script = folder + "/job_rows.py";
-    std::ofstream(script) << "import sqlite3, sys\n"
-                             "sys.path.insert(0, sys.argv[2])\n"
-                             "from read_records import decode\n"
-                             "db = sqlite3.connect('file:%s?mode=ro' % sys.argv[1], uri=True)\n"
-                             "for recid, blob in db.execute('SELECT fs_recid, fs_object FROM fs_main ORDER BY fs_recid'):\n"
-                             "    t, tokens = decode(bytes(blob))\n"
-                             "    print(recid, t, ' '.join(tokens))\n";
-    const std::string command = "/usr/bin/python3 -B '" + script + "' '" + file +
-                                "' " ORLA_SOURCE_DIR "/tests/app/storage/python 2>&1";
-    std::string out;
-    if (FILE* reader = ::popen(command.c_str(), "r"))
-    {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
-            out += buffer;
-        EXPECT_EQ(::pclose(reader), 0) << out;
-    }
-    return out;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; at = end + 1, end = text.find('\n', at))
-        out.push_back(text.substr(at, end - at));
     return out;
 }
 
@@ -514,9 +477,8 @@ TEST_F(Road2DProgram, AStartPointTheJobRefusesIsNotTakenAndTheSameKeyRecordsItOn
     press(16005);
     ASSERT_EQ(topId(), 16020);
     data().pointIds[Road2DDataT::ID_START].assignNarrow("S1");
-    const std::string file =
-        m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName(job(), FS_CONTENT_MEASUREMENT));
-    const std::string rowsBefore = outsideRows(file, m_root.outside());
+    const std::string file = measurementFile();
+    const std::string rowsBefore = outsideRows(file);
     const std::string endBefore = msgbox::narrow(data().pointIds[Road2DDataT::ID_END]);
     const auto sourceBefore = data().startCoordSource;
     const Road2DPointT startBefore = data().startPoint;
@@ -541,24 +503,13 @@ TEST_F(Road2DProgram, AStartPointTheJobRefusesIsNotTakenAndTheSameKeyRecordsItOn
     EXPECT_EQ(data().startPoint.east, startBefore.east);
     EXPECT_EQ(data().startPoint.north, startBefore.north);
     EXPECT_EQ(data().getPointBeingTaken(), ROAD2D_POINT_START);
-    EXPECT_EQ(outsideRows(file, m_root.outside()), rowsBefore) << "nothing stored while held";
+    EXPECT_EQ(outsideRows(file), rowsBefore) << "nothing stored while held";
 
     // Let go: the same key takes the start point, once.
     EXPECT_EQ(key(KEY_TRIGGER_1), std::vector<int>{16080});
     EXPECT_EQ(topId(), 16080);
-    const std::vector<std::string> before = linesOf(rowsBefore);
-    const std::vector<std::string> after = linesOf(outsideRows(file, m_root.outside()));
-    ASSERT_GE(after.size(), before.size());
-    EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + static_cast<long>(before.size())), before);
-    std::vector<std::string> measuredAdded;
-    for (std::size_t i = before.size(); i < after.size(); ++i)
-    {
-        // "row type fields": the item type is the second word.
-        const std::size_t type = after[i].find(' ') + 1;
-        if (after[i].compare(type, 3, "10 ") == 0)
-            measuredAdded.push_back(after[i]);
-    }
-    ASSERT_EQ(measuredAdded.size(), 1u) << ::testing::PrintToString(after);
+    const std::vector<std::string> measuredAdded = addedRowsOf(rowsBefore, outsideRows(file), 10);
+    ASSERT_EQ(measuredAdded.size(), 1u);
     EXPECT_NE(measuredAdded[0].find(" i:96 i:1 t:S1 "), std::string::npos) << measuredAdded[0];
     EXPECT_EQ(data().startCoordSource, Road2DDataT::SOURCE_MEASURED);
     EXPECT_EQ(data().startPoint.east, 1000.0);
