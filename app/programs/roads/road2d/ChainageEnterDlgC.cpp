@@ -56,12 +56,13 @@ DialogAdgC* ChainageEnterDlgC::createPrevious()
     }
 }
 
-void ChainageEnterDlgC::storeEntry()
+bool ChainageEnterDlgC::storeEntry()
 {
     Road2DDataT& d = *data();
     if (!d.pointIds[Road2DDataT::ID_START].isEmpty() && !d.pointIds[Road2DDataT::ID_END].isEmpty() &&
         d.startChainage < INVALID_DOUBLE)
-        d.storeChainageEntry();
+        return d.storeChainageEntry();
+    return true;
 }
 
 void ChainageEnterDlgC::onCommand(EventHandlerC* from, CommandC*& command)
@@ -78,12 +79,14 @@ void ChainageEnterDlgC::onCommand(EventHandlerC* from, CommandC*& command)
         break;
     case LOCATE_SOFTKEY:
         // The entry is stored (when complete) and the points located either
-        // way.
-        storeEntry();
+        // way; an entry the job refused keeps this dialog.
+        if (!storeEntry())
+            break;
         replaceBy(m_application->createLocatedPointDialog(), command);
         break;
     case STAKE_SOFTKEY:
-        storeEntry();
+        if (!storeEntry())
+            break;
         replaceBy(new StOutEnterDlgC(m_application), command);
         break;
     default:

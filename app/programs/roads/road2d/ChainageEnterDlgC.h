@@ -31,8 +31,9 @@ protected:
     void onCommand(EventHandlerC* from, CommandC*& command) override;
 
 private:
-    // The chainage entry when both ids and the start chainage are there.
-    void storeEntry();
+    // The chainage entry when both ids and the start chainage are there;
+    // false when the job refused it (its box shown).
+    bool storeEntry();
 
     PointNoAdgC* m_startId;
     PointNoAdgC* m_endId;

@@ -90,8 +90,10 @@ void CurveEnterDlgC::accept(CommandC*& command)
     // With both heights the chord is the spatial one.
     if (curveEnterValid(a.height) && curveEnterValid(b.height))
         chord = std::hypot(chord, b.height - a.height);
-    // Kept so: the entry is stored at every accept, before the test.
-    d.storeCurveEntry();
+    // Kept so: the entry is stored at every accept, before the test; one
+    // the job refused (its box shown) ends the accept in this dialog.
+    if (!d.storeCurveEntry())
+        return;
     const bool differ = a.east != b.east || a.north != b.north;
     if (curveEnterValid(length) && length >= CURVEENTER_MIN_LENGTH && differ && chord <= 2.0 * d.radius)
     {

@@ -283,6 +283,13 @@ bool RoadBaseMeaDlgC::beginMeasureAndRecord(const FixStringT& pointId, CommandC*
     return false;
 }
 
+void RoadBaseMeaDlgC::keepRefusedMeasurement(CommandC*& command)
+{
+    refreshAngleValues();
+    refreshMeasuredValues(false);
+    answerNop(command);
+}
+
 void RoadBaseMeaDlgC::measureAndRecordLocated(CommandC*& command)
 {
     Road2DDataT* d = data();
@@ -298,7 +305,11 @@ void RoadBaseMeaDlgC::measureAndRecordLocated(CommandC*& command)
     // in the job; the rollback gives the measurement's id back.
     if (!recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, copy, nullptr, true, true) ||
         !d->storeLocatedPoint() || !commitJobAction(whole))
+    {
         whole.rollback();
+        keepRefusedMeasurement(command);
+        return;
+    }
     d->pointIds[Road2DDataT::ID_LOCATED] = copy;
     checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
     endMeasureAndRecord();
@@ -349,16 +360,21 @@ bool RoadBaseMeaDlgC::recordPoint(CommandC*& command)
             if (d->getPointBeingTaken() == ROAD2D_POINT_LOCATED)
                 stored = stored && d->storeLocatedPoint();
             stored = stored && commitJobAction(whole);
+            // Refused (its box shown): no point is taken and the dialog
+            // stays, its measurement kept for the same key again.
+            if (!stored)
+            {
+                whole.rollback();
+                d->pointIds[Road2DDataT::ID_LOCATED] = located;
+                refreshMeasuredValues(false);
+                answerNop(command);
+                return false;
+            }
             checkDoublePointId(copy, 0, true, false);
             recorded = true;
             switch (d->getPointBeingTaken())
             {
             case ROAD2D_POINT_LOCATED:
-                if (!stored)
-                {
-                    d->pointIds[Road2DDataT::ID_LOCATED] = located;
-                    break;
-                }
                 incrementPointIdString(d->pointIds[Road2DDataT::ID_LOCATED], true);
                 checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
                 break;

@@ -108,6 +108,10 @@ protected:
     // the answer is a no-operation).
     bool beginMeasureAndRecord(const FixStringT& pointId, CommandC*& command);
     void endMeasureAndRecord();
+    // A measure-and-record the job refused (its box shown): the dialog
+    // stays with the measurement shown and kept, nothing of the program
+    // moves on, so the same key works again.
+    void keepRefusedMeasurement(CommandC*& command);
     // The located-point dialogs' measure-and-record: the target located,
     // recorded and stored as record 84; the dialog stays.
     void measureAndRecordLocated(CommandC*& command);

@@ -22,13 +22,17 @@ void RoadMer1DlgC::measureAndRecord(CommandC*& command)
     Road2DDataT* d = data();
     if (d == nullptr || !beginMeasureAndRecord(d->pointIds[Road2DDataT::ID_START], command))
         return;
-    d->startCoordSource = Road2DDataT::SOURCE_MEASURED;
     // Recorded under the end point's slot: the id moves on past every id
     // the job holds and is proposed for the end point.
-    FixStringT& endId = d->pointIds[Road2DDataT::ID_END];
-    endId = d->pointIds[Road2DDataT::ID_START];
-    recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, endId, nullptr, true, true);
-    checkDoublePointId(endId, 0, true, false);
+    FixStringT endId(d->pointIds[Road2DDataT::ID_START]);
+    if (!recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, endId, nullptr, true, true))
+    {
+        keepRefusedMeasurement(command);
+        return;
+    }
+    d->startCoordSource = Road2DDataT::SOURCE_MEASURED;
+    d->pointIds[Road2DDataT::ID_END] = endId;
+    checkDoublePointId(d->pointIds[Road2DDataT::ID_END], 0, true, false);
     d->readTargetPoint(ROAD2D_POINT_START);
     replaceBy(new RoadMer2DlgC(m_application), command);
     endMeasureAndRecord();

@@ -29,11 +29,15 @@ void RoadMer2DlgC::measureAndRecord(CommandC*& command)
     Road2DDataT* d = data();
     if (d == nullptr || !beginMeasureAndRecord(d->pointIds[Road2DDataT::ID_END], command))
         return;
+    FixStringT locatedId(d->pointIds[Road2DDataT::ID_END]);
+    if (!recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, locatedId, nullptr, true, true))
+    {
+        keepRefusedMeasurement(command);
+        return;
+    }
     d->endCoordSource = Road2DDataT::SOURCE_MEASURED;
-    FixStringT& locatedId = d->pointIds[Road2DDataT::ID_LOCATED];
-    locatedId = d->pointIds[Road2DDataT::ID_END];
-    recordMeasurement(Road2DDataT::PROGRAM_CODE, Road2DDataT::SUB_ID, false, locatedId, nullptr, true, true);
-    checkDoublePointId(locatedId, 0, true, false);
+    d->pointIds[Road2DDataT::ID_LOCATED] = locatedId;
+    checkDoublePointId(d->pointIds[Road2DDataT::ID_LOCATED], 0, true, false);
     d->readTargetPoint(ROAD2D_POINT_END);
     if (m_application != nullptr)
         replaceBy(m_application->testElement(), command);

@@ -326,15 +326,17 @@ void RoadStoDlgC::onCommand(CommandC*& command)
             // Kept: an unusable id ends the key before anything is measured.
             if (!checkPointIdUsable(id, true) || runDistanceMeasurement(Road2DDataT::PROGRAM_CODE) != 1)
                 break;
-            recordMeasurementAndStake();
+            // Refused (its box shown): the measurement stays for another try.
+            if (!recordMeasurementAndStake())
+                break;
             if (devGetStatusOr(ROADSTO_TRACKING, 0) == 0)
                 clearDistanceMeasurement();
             checkDoublePointId(id, 0, true, false);
             break;
         }
         case RECORD_SOFTKEY:
-            recordMeasurementAndStake();
-            devBeepLong();
+            if (recordMeasurementAndStake())
+                devBeepLong();
             break;
         case BACK_SOFTKEY:
             replaceByEntry(command);

@@ -196,10 +196,13 @@ void SpiralEnterDlgC::accept(CommandC*& command)
         box.run();
         return;
     }
+    // An entry the job refused (its box shown) keeps this dialog, with no
+    // word that the element was taken.
+    if (!d.storeSpiralEntry())
+        return;
     {
         ConfirmObjectDlgC box;
         box.run();
     }
-    d.storeSpiralEntry();
     replaceBy(new ChainageEnterDlgC(m_application), command);
 }

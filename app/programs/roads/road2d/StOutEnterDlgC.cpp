@@ -99,8 +99,10 @@ void StOutEnterDlgC::startStakeout(CommandC*& command)
         askFirstChainage();
         return;
     }
+    // An entry the job refused (its box shown) keeps this dialog.
+    if (!d.storeStakeEntry())
+        return;
     d.setStakeCentre(0);
-    d.storeStakeEntry();
     replaceBy(new RoadStoDlgC(m_application), command);
 }
 

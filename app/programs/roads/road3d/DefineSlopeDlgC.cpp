@@ -145,6 +145,10 @@ void DefineSlopeDlgC::confirm(CommandC*& command)
     if (data == nullptr)
         return;
     AlignmentC& alignment = data->getAlignment();
+    const std::int32_t modeBefore = alignment.getReferenceMode();
+    const std::int32_t typeBefore = alignment.getSlopeType();
+    const double gradientBefore = alignment.getSlopeGradient();
+    const std::uint8_t definedBefore = alignment.getSlopeDefined();
     alignment.setReferenceMode(referenceModeOf(m_lineList->getSelectedTextId()));
     const TEXT_ID typeText = m_typeList->getSelectedTextId();
     const std::int32_t type = typeText >= FIRST_TYPE_TEXT && typeText < FIRST_TYPE_TEXT + TYPE_COUNT
@@ -174,7 +178,16 @@ void DefineSlopeDlgC::confirm(CommandC*& command)
         record.setValue(3, alignment.getHeightOffset());
         record.setValue(4, alignment.getFixedHeight());
         record.setValue(5, m_gradient);
-        storeOrTell(record);
+        if (!storeOrTell(record))
+        {
+            // Refused (its box shown): the slope stays as it was and the
+            // dialog with its entries.
+            alignment.setReferenceMode(modeBefore);
+            alignment.setSlopeType(typeBefore);
+            alignment.setSlopeGradient(gradientBefore);
+            alignment.setSlopeDefined(definedBefore);
+            return;
+        }
     }
     defineSlopeReplaceBy(new StakeSlopeDlgC(), m_application, command);
 }

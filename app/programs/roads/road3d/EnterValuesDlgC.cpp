@@ -188,11 +188,11 @@ bool EnterValuesDlgC::isChainageOutsideAlignment(double chainage)
            chainage > start + path.totalLength() + ENTERVALUES_RANGE_TOLERANCE;
 }
 
-void EnterValuesDlgC::recordDesignValues()
+bool EnterValuesDlgC::recordDesignValues()
 {
     Road3DDataC* data = getData();
     if (data == nullptr || !road3dfield::recordingToJob())
-        return;
+        return true;
     AlignmentC& alignment = data->getAlignment();
     FSR3dEnterC record;
     road3dfield::fillHeader(record);
@@ -207,7 +207,7 @@ void EnterValuesDlgC::recordDesignValues()
     record.setValue(3, alignment.getHeightOffset());
     record.setValue(4, alignment.getFixedHeight());
     record.setValue(5, INVALID_DOUBLE);
-    road3dfield::storeOrTell(record);
+    return road3dfield::storeOrTell(record);
 }
 
 void EnterValuesDlgC::onCommand(CommandC*& command)
@@ -272,7 +272,8 @@ void EnterValuesDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
     case KEY_STAKE:
         if (!chainageGiven())
             return;
-        recordDesignValues();
+        if (!recordDesignValues())
+            return;
         if (isChainageOutsideAlignment(m_startChainage))
         {
             Road3DOutOfAlignDlgC box;
@@ -292,7 +293,8 @@ void EnterValuesDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
         }
         if (answer == 0)
             return;
-        recordDesignValues();
+        if (!recordDesignValues())
+            return;
         if (softkey == KEY_CHECK)
             open(new CheckRoadDlgC(), command);
         else
@@ -316,7 +318,8 @@ void EnterValuesDlgC::onSoftkey(std::int16_t softkey, CommandC*& command)
             devBeepAlarm();
             return;
         }
-        recordDesignValues();
+        if (!recordDesignValues())
+            return;
         auto* stake = new StakeRoadDlgC();
         stake->setCurveCentreMode(true);
         open(stake, command);

@@ -59,7 +59,9 @@ public:
     void clearValues();
     void updateCurveSoftkey();
     bool isChainageOutsideAlignment(double chainage);
-    void recordDesignValues();
+    // The design values' record in the job; false when the job refused it
+    // (its box shown): the softkey then opens nothing.
+    bool recordDesignValues();
 
     double getLeftWidth() const { return m_leftWidth; }
     double getRightWidth() const { return m_rightWidth; }

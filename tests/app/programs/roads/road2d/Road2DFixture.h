@@ -4,6 +4,8 @@
 // provider slot, with helpers to answer its dialogs as the operator does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "app/graphics/PageWdgC.h"
 #include "app/menus/InitDlgC.h"
 #include "app/programs/roads/road2d/RoadApplC.h"
+#include "app/storage/ISDatabaseC.h"
 
 namespace road2dtest
 {
@@ -121,6 +124,66 @@ protected:
     // The fixed points of the current job, in storage order.
     static std::vector<FSFixedPointC> fixedPoints() { return fixedPointsOf(job().c_str()); }
     int alarms() { return calls("beepAlarm"); }
+    // The host path of the current job's measurement file.
+    std::string measurementFile()
+    {
+        return m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName(job(), FS_CONTENT_MEASUREMENT));
+    }
+    // A job file's rows as Python's sqlite3 reads them, not through the
+    // storage: a line each, row id, item type and the decoded fields (a
+    // measurement's point id first after its header).
+    std::string outsideRows(const std::string& file)
+    {
+        const std::string script = m_root.outside() + "/job_rows.py";
+        std::ofstream(script) << "import sqlite3, sys\n"
+                                 "sys.path.insert(0, sys.argv[2])\n"
+                                 "from read_records import decode\n"
+                                 "db = sqlite3.connect('file:%s?mode=ro' % sys.argv[1], uri=True)\n"
+                                 "for recid, blob in db.execute('SELECT fs_recid, fs_object FROM fs_main "
+                                 "ORDER BY fs_recid'):\n"
+                                 "    t, tokens = decode(bytes(blob))\n"
+                                 "    print(recid, t, ' '.join(tokens))\n";
+        const std::string command = "/usr/bin/python3 -B '" + script + "' '" + file +
+                                    "' " ORLA_SOURCE_DIR "/tests/app/storage/python 2>&1";
+        std::string out;
+        if (FILE* reader = ::popen(command.c_str(), "r"))
+        {
+            char buffer[512];
+            while (std::fgets(buffer, sizeof buffer, reader) != nullptr)
+                out += buffer;
+            EXPECT_EQ(::pclose(reader), 0) << out;
+        }
+        return out;
+    }
+    static std::vector<std::string> linesOf(const std::string& text)
+    {
+        std::vector<std::string> out;
+        std::size_t at = 0;
+        for (std::size_t end = text.find('\n'); end != std::string::npos; at = end + 1, end = text.find('\n', at))
+            out.push_back(text.substr(at, end - at));
+        return out;
+    }
+    // The rows of the item type that after (outsideRows) adds to before;
+    // the rows before stay as they were.
+    static std::vector<std::string> addedRowsOf(const std::string& before, const std::string& after, int type)
+    {
+        const std::vector<std::string> old = linesOf(before);
+        const std::vector<std::string> now = linesOf(after);
+        std::vector<std::string> out;
+        EXPECT_GE(now.size(), old.size()) << after;
+        if (now.size() < old.size())
+            return out;
+        EXPECT_EQ(std::vector<std::string>(now.begin(), now.begin() + static_cast<long>(old.size())), old);
+        const std::string word = " " + std::to_string(type) + " ";
+        for (std::size_t i = old.size(); i < now.size(); ++i)
+        {
+            // "row type fields": the item type is the second word.
+            const std::size_t space = now[i].find(' ');
+            if (now[i].compare(space, word.size(), word) == 0)
+                out.push_back(now[i]);
+        }
+        return out;
+    }
 
     RoadApplC* m_appl = nullptr;
 };

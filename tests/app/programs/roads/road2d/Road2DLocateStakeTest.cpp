@@ -4,7 +4,9 @@
 // and the stake-out's chainage list, side list and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "app/programs/roads/road2d/RoaCoordViewDlgC.h"
 #include "app/programs/roads/road2d/RoadMerEnterStraightDlgC.h"
 #include "app/programs/roads/road2d/RoadStoDlgC.h"
+#include "app/programs/roads/road2d/SpiralEnterDlgC.h"
 #include "app/programs/roads/road2d/StOutEnterDlgC.h"
 #include "app/services/JobRecording.h"
 #include "app/storage/FSFixedPointC.h"
@@ -27,6 +30,9 @@
 #include "app/storage/FSR2dStakeResultC.h"
 #include "app/storage/FSStationC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/ISConnectionC.h"
+#include "support/ClockPumpC.h"
+#include "support/LockHolderC.h"
 
 namespace
 {
@@ -571,5 +577,133 @@ TEST_F(Road2DLocateStake, AFoundPointOutsideAsksAndAFoundPointInsideShowsItsCoor
     EXPECT_EQ(view->getNorth(), 2100.0);
     EXPECT_EQ(view->getHeight(), 97.5);
     EXPECT_FALSE(view->getSourceText().isEmpty());
+}
+// Every key of the program that stores into the job, with the job's
+// measurement file held by another program: the box, the dialog stays, the
+// program's ids, sources and point being taken are as they were and the
+// file's rows (read by sqlite3 itself) unchanged. Let go, the same key
+// stores its record once and goes where it goes unheld.
+TEST_F(Road2DLocateStake, AKeyWhoseRecordTheJobRefusesKeepsItsDialogAndTheSameKeyStoresOnceLetGo)
+{
+    constexpr int BOX_JOB_IN_USE = 6745;
+    struct CaseT
+    {
+        const char* what;
+        std::function<void()> reach;
+        std::function<std::vector<int>()> act;
+        std::int16_t stays;
+        std::int16_t next;
+        int type; // of the one record the key stores
+    };
+    const auto toEnd = [this](std::int16_t kind, double east, double north) {
+        toSelection();
+        press(kind);
+        target(1010.0, 2000.0, 100.0);
+        key(KEY_TRIGGER_1);
+        ASSERT_EQ(topId(), 16080);
+        target(east, north, 100.0);
+    };
+    const CaseT cases[] = {
+        {"end point, measure and record", [&] { toEnd(16005, 1010.0, 2200.0); }, [&] { return key(KEY_TRIGGER_1); }, 16080,
+         16170, 10},
+        {"start point, record",
+         [&] {
+             toSelection();
+             press(16005);
+             target(1010.0, 2000.0, 100.0);
+             key(KEY_TRIGGER_2);
+         },
+         [&] { return key(KEY_TRIGGER); }, 16020, 16080, 10},
+        {"end point, record",
+         [&] {
+             toEnd(16005, 1010.0, 2200.0);
+             key(KEY_TRIGGER_2);
+         },
+         [&] { return key(KEY_TRIGGER); }, 16080, 16170, 10},
+        {"located point", [&] { toLocated(); },
+         [&] {
+             target(1012.0, 2050.0, 101.0);
+             return key(KEY_TRIGGER_1);
+         },
+         16230, 16230, 84},
+        {"curve entry",
+         [&] {
+             toEnd(16006, 1010.0, 2100.0);
+             key(KEY_TRIGGER_1);
+             ASSERT_EQ(topId(), 16300);
+             data().radius = 100.0;
+             data().curveDirection = 0;
+         },
+         [&] { return press(16305); }, 16300, 16170, 87},
+        {"spiral entry",
+         [&] {
+             // Radius 150, A 75, length 37.5, turning left, starting straight.
+             toEnd(16007, 1032.92671063533767, 2029.64226672599494);
+             key(KEY_TRIGGER_1);
+             ASSERT_EQ(topId(), 16380);
+             data().radius = 150.0;
+             data().spiralParameter = 75.0;
+             edited(SpiralEnterDlgC::PARAMETER);
+         },
+         [&] { return press(SpiralEnterDlgC::ACCEPT_SOFTKEY); }, 16380, 16170, 88},
+        {"chainage entry, locate", [&] { toChainageEntry(); },
+         [&] { return press(ChainageEnterDlgC::LOCATE_SOFTKEY); }, 16170, 16230, 83},
+        {"chainage entry, stake-out", [&] { toChainageEntry(); },
+         [&] { return press(ChainageEnterDlgC::STAKE_SOFTKEY); }, 16170, 16250, 83},
+        {"stake-out entry",
+         [&] {
+             toChainageEntry();
+             press(ChainageEnterDlgC::STAKE_SOFTKEY);
+             ASSERT_EQ(topId(), 16250);
+             data().stakeStartChainage = 100.0;
+             data().chainageInterval = 20.0;
+         },
+         [&] { return press(StOutEnterDlgC::STAKE_SOFTKEY); }, 16250, 16270, 85},
+        {"stake-out, measure and record",
+         [&] {
+             toStakeout(100.0, 0.0, 0.0, 20.0, 100.0);
+             ASSERT_EQ(topId(), 16270);
+             data().pointIds[Road2DDataT::ID_STAKE].assignNarrow("S1");
+             target(1010.1, 2000.2, 100.0);
+         },
+         [&] { return press(RoadStoDlgC::MEASURE_RECORD_SOFTKEY); }, 16270, 16270, 10},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.reach();
+        ASSERT_EQ(topId(), c.stays);
+        const std::string file = measurementFile();
+        const std::string rowsBefore = outsideRows(file);
+        std::vector<std::string> idsBefore;
+        for (const FixStringT& id : data().pointIds)
+            idsBefore.push_back(narrow(id));
+        const std::int32_t taken = data().getPointBeingTaken();
+        const std::int32_t startSource = data().startCoordSource;
+        const std::int32_t endSource = data().endCoordSource;
+        {
+            LockHolderC holder(file, "exclusive", m_root.outside());
+            ASSERT_TRUE(holder.holds()) << holder.answer();
+            // The busy pauses run on the fixture's clock.
+            ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+            const std::vector<int> refused = c.act();
+            EXPECT_EQ(std::count(refused.begin(), refused.end(), BOX_JOB_IN_USE), 1)
+                << ::testing::PrintToString(refused);
+        }
+        EXPECT_EQ(topId(), c.stays);
+        std::vector<std::string> ids;
+        for (const FixStringT& id : data().pointIds)
+            ids.push_back(narrow(id));
+        EXPECT_EQ(ids, idsBefore);
+        EXPECT_EQ(data().getPointBeingTaken(), taken);
+        EXPECT_EQ(data().startCoordSource, startSource);
+        EXPECT_EQ(data().endCoordSource, endSource);
+        EXPECT_EQ(outsideRows(file), rowsBefore) << "nothing stored while held";
+
+        const std::vector<int> stored = c.act();
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), BOX_JOB_IN_USE), 0) << ::testing::PrintToString(stored);
+        EXPECT_EQ(topId(), c.next);
+        EXPECT_EQ(addedRowsOf(rowsBefore, outsideRows(file), c.type).size(), 1u);
+    }
 }
 } // namespace

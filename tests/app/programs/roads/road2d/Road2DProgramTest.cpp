@@ -465,4 +465,56 @@ TEST_F(Road2DProgram, AHeldJobFileIsWaitedForOnceAKeyAndAgainByTheNextKey)
     EXPECT_EQ(measuredIds(job().c_str()).size(), measured + 1);
 }
 
+// A start point whose record the job refuses (another program holds the
+// measurement file) is not taken: the box, the start dialog stays with its
+// measured values, the program's ids and start point are as they were and
+// the job's rows, read by sqlite3 itself, are unchanged. Let go, the same
+// key records the start point once and moves on to the end point.
+TEST_F(Road2DProgram, AStartPointTheJobRefusesIsNotTakenAndTheSameKeyRecordsItOnceLetGo)
+{
+    constexpr int BOX_JOB_IN_USE = 6745;
+    toSelection();
+    press(16005);
+    ASSERT_EQ(topId(), 16020);
+    data().pointIds[Road2DDataT::ID_START].assignNarrow("S1");
+    const std::string file = measurementFile();
+    const std::string rowsBefore = outsideRows(file);
+    const std::string endBefore = msgbox::narrow(data().pointIds[Road2DDataT::ID_END]);
+    const auto sourceBefore = data().startCoordSource;
+    const Road2DPointT startBefore = data().startPoint;
+    target(1000.0, 2000.0, 100.0);
+    {
+        LockHolderC holder(file, "exclusive", m_root.outside());
+        ASSERT_TRUE(holder.holds()) << holder.answer();
+        // The busy pauses run on the fixture's clock.
+        ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+        const std::vector<int> refused = key(KEY_TRIGGER_1);
+        EXPECT_EQ(std::count(refused.begin(), refused.end(), BOX_JOB_IN_USE), 1) << ::testing::PrintToString(refused);
+        EXPECT_EQ(std::count(refused.begin(), refused.end(), 16080), 0) << ::testing::PrintToString(refused);
+    }
+    ASSERT_EQ(topId(), 16020);
+    auto* dialog = dynamic_cast<RoadBaseMeaDlgC*>(top());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getTargetEast(), 1000.0) << "the measured values stay";
+    EXPECT_LT(dialog->getHorizontalDistance(), INVALID_DOUBLE);
+    EXPECT_EQ(msgbox::narrow(data().pointIds[Road2DDataT::ID_START]), "S1");
+    EXPECT_EQ(msgbox::narrow(data().pointIds[Road2DDataT::ID_END]), endBefore);
+    EXPECT_EQ(data().startCoordSource, sourceBefore);
+    EXPECT_EQ(data().startPoint.east, startBefore.east);
+    EXPECT_EQ(data().startPoint.north, startBefore.north);
+    EXPECT_EQ(data().getPointBeingTaken(), ROAD2D_POINT_START);
+    EXPECT_EQ(outsideRows(file), rowsBefore) << "nothing stored while held";
+
+    // Let go: the same key takes the start point, once.
+    EXPECT_EQ(key(KEY_TRIGGER_1), std::vector<int>{16080});
+    EXPECT_EQ(topId(), 16080);
+    const std::vector<std::string> measuredAdded = addedRowsOf(rowsBefore, outsideRows(file), 10);
+    ASSERT_EQ(measuredAdded.size(), 1u);
+    EXPECT_NE(measuredAdded[0].find(" i:96 i:1 t:S1 "), std::string::npos) << measuredAdded[0];
+    EXPECT_EQ(data().startCoordSource, Road2DDataT::SOURCE_MEASURED);
+    EXPECT_EQ(data().startPoint.east, 1000.0);
+    EXPECT_EQ(data().startPoint.north, 2000.0);
+    EXPECT_EQ(msgbox::narrow(data().pointIds[Road2DDataT::ID_END]), "S2");
+}
+
 } // namespace

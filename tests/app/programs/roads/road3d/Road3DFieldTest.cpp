@@ -598,6 +598,77 @@ TEST_F(Road3DField, TheSlopeDefinitionOffersTheRoadsLinesAndNeedsAGradient)
     EXPECT_EQ(alignment().getReferenceMode(), 1);
 }
 
+// The design values' record and the slope definition's, with the job's
+// measurement file held by another program: the box, the dialog stays,
+// the alignment's slope as it was and no row added. Let go, the same key
+// stores the record once and opens what it opens unheld.
+TEST_F(Road3DField, ADesignRecordTheJobRefusesKeepsItsDialogAndTheSameKeyStoresOnceLetGo)
+{
+    struct CaseT
+    {
+        const char* what;
+        std::int16_t stays;
+        std::int16_t softkey;
+        bool answersInfo; // the stake information box first
+        std::int16_t next;
+    };
+    const CaseT cases[] = {
+        {"stake-out", EnterValuesDlgC::DIALOG_ID, EnterValuesDlgC::KEY_STAKE, false, StakeRoadDlgC::DIALOG_ID},
+        {"road check", EnterValuesDlgC::DIALOG_ID, EnterValuesDlgC::KEY_CHECK, true, CheckRoadDlgC::DIALOG_ID},
+        {"slope definition", DefineSlopeDlgC::DIALOG_ID, DefineSlopeDlgC::KEY_CONFIRM, false,
+         StakeSlopeDlgC::DIALOG_ID},
+    };
+    toDesignValues();
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (topId() != EnterValuesDlgC::DIALOG_ID)
+            boxesOf([&] { deliverKey(KEY_ESC); }, 0);
+        ASSERT_EQ(topId(), EnterValuesDlgC::DIALOG_ID);
+        values()->setValues(2.5, 3.5, 0.0, 150.0, 20.0, DESIGN_HEIGHT);
+        if (c.stays == DefineSlopeDlgC::DIALOG_ID)
+        {
+            ASSERT_EQ(press(EnterValuesDlgC::KEY_SLOPE), std::vector<int>{DefineSlopeDlgC::DIALOG_ID});
+            ASSERT_TRUE(selectText(slopeDefinition()->typeList(), 12826));
+            slopeDefinition()->setGradient(0.5);
+        }
+        const std::string job = text(913);
+        const std::vector<recording::RecordingRowT> before = rows(job.c_str());
+        const std::size_t entered = records<FSR3dEnterC>(TYPE_ENTER).size();
+        const std::uint8_t defined = alignment().getSlopeDefined();
+        const std::int32_t type = alignment().getSlopeType();
+        const double gradient = alignment().getSlopeGradient();
+        const std::int32_t mode = alignment().getReferenceMode();
+        {
+            LockHolderC holder(m_root.host("Internal Memory/DB/" +
+                                           ISDatabaseC::makeFileName(job, FS_CONTENT_MEASUREMENT)),
+                               "exclusive", m_root.outside());
+            ASSERT_TRUE(holder.holds()) << holder.answer();
+            // The busy pauses run on the fixture's clock.
+            ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+            if (c.answersInfo)
+                pushKey(KEY_SOFT4);
+            const std::vector<int> refused = press(c.softkey);
+            EXPECT_EQ(std::count(refused.begin(), refused.end(), BOX_JOB_IN_USE), 1)
+                << ::testing::PrintToString(refused);
+        }
+        EXPECT_EQ(topId(), c.stays);
+        EXPECT_EQ(rows(job.c_str()), before) << "nothing stored while held";
+        EXPECT_EQ(alignment().getSlopeDefined(), defined);
+        EXPECT_EQ(alignment().getSlopeType(), type);
+        EXPECT_EQ(alignment().getSlopeGradient(), gradient);
+        EXPECT_EQ(alignment().getReferenceMode(), mode);
+
+        if (c.answersInfo)
+            pushKey(KEY_SOFT4);
+        const std::vector<int> stored = press(c.softkey, c.answersInfo ? 0 : 3);
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), BOX_JOB_IN_USE), 0) << ::testing::PrintToString(stored);
+        EXPECT_EQ(topId(), c.next);
+        EXPECT_EQ(records<FSR3dEnterC>(TYPE_ENTER).size(), entered + 1);
+        EXPECT_EQ(rows(job.c_str()).size(), before.size() + 1);
+    }
+}
+
 // The slope stake-out of the worked case: a point 4 right of the centre
 // line and 1 below the design height on a right-hand rising slope of 1:2.
 TEST_F(Road3DField, TheSlopeStakeOutGivesTheDifferencesToTheSlope)
