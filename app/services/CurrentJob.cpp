@@ -469,13 +469,18 @@ bool nameJobInUse(int* answer, bool anyJob)
     if (measurements || points)
         held = current;
     // Another job the action wrote, whose file is the one held.
-    else if (!anyJob || !database.takeBusyJob(held))
-        return false;
-    else
+    else if (anyJob && database.takeBusyJob(held))
     {
         database.takeJobFileBusy(held, FS_CONTENT_MEASUREMENT);
         database.takeJobFileBusy(held, FS_CONTENT_FIXPOINT);
     }
+    // Told already in this action and failing again for it: named again,
+    // never taken for a full memory.
+    else if (current[0] != '\0' && (database.isJobFileBusy(current, FS_CONTENT_MEASUREMENT) ||
+                                    database.isJobFileBusy(current, FS_CONTENT_FIXPOINT)))
+        held = current;
+    else
+        return false;
     const char* name = held.c_str();
     devDbgLogPrintf("QELM", "CurrentJob", "job %s: its file is in use by another program, nothing stored", name);
     FixStringT lines[IndividualMsgBoxC::LINES];

@@ -762,7 +762,12 @@ TEST_F(JobRecordingTest, AProgramsOwnMemoryBoxNamesTheCurrentJobInUseWhenAnother
         EXPECT_EQ(shown, (std::vector<std::string>{"SITE", "cannot be opened: its file is",
                                                    "in use by another program and", "nothing was stored. Try again",
                                                    "once that program lets go."}));
-        EXPECT_EQ(boxesOf(memoryBox), std::vector<int>{6700}) << "told once";
+        // A second failure in the same action is the same hold: named
+        // again, never a full memory. The next action knows of no held
+        // file until a statement gives up on it again.
+        EXPECT_EQ(boxesOf(memoryBox), std::vector<int>{6745}) << "told again in the action";
+        FSStorageC::getInstance()->endUserAction();
+        EXPECT_EQ(boxesOf(memoryBox), std::vector<int>{6700}) << "a new action";
     }
     EXPECT_EQ(holder.exec("COMMIT;"), ISConnectionC::RC_OK);
     holder.close();

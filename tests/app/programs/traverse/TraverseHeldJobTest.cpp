@@ -184,9 +184,11 @@ TEST_F(TraverseHeldJobTest, EachDeleteAHeldFileStopsChangesNothingAndActsOnceLet
             EXPECT_EQ(rowsOf(holder), before);
             EXPECT_TRUE(heldSameRefs(heldRefs(observations), heldBefore));
             EXPECT_EQ(observations.getCurrentSetNumber(), 2);
-            // What box 6745 names: the job, in use by another program (told,
-            // the next case waits for the file again).
+            // What box 6745 names: the job, in use by another program (told;
+            // each case is an action of its own: the next waits for the
+            // file again).
             EXPECT_TRUE(database.takeJobFileBusy(TRAVERSE_JOB, FS_CONTENT_MEASUREMENT));
+            FSStorageC::getInstance()->endUserAction();
         }
         EXPECT_EQ(holder.exec("COMMIT;"), ISConnectionC::RC_OK);
     }
