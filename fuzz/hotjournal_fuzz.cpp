@@ -306,6 +306,43 @@ bool hotTableless(const std::string& bytes)
     return tableless;
 }
 
+// Whether a job file (host path), opened by itself read-only and without
+// its journal, passes integrity_check with its tables.
+bool hotSoundAlone(const fs::path& file)
+{
+    std::string uri = "file:";
+    for (const char c : file.string())
+    {
+        if (c == '%' || c == '?' || c == '#')
+        {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        }
+        else
+            uri += c;
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    bool sound = false;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* statement = nullptr;
+        sound = sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master;", -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        sound = sound &&
+                sqlite3_prepare_v2(db, "PRAGMA integrity_check;", -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr &&
+                std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "ok") == 0 &&
+                sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return sound;
+}
+
 // The job files as the storage makes them, one record each, with 512-byte
 // pages (journals of a few pages stay small seeds).
 const std::map<std::string, std::string>& pristineJobs()
@@ -661,6 +698,30 @@ std::set<std::string> hotStart(const fs::path& root, const fs::path& folder)
             }
         if (!aside && !(found.kind == 'f' && (journalled || hotTableless(found.bytes))))
             hotFault("job file gone, neither refused nor moved aside", file);
+    }
+    // A check mark the start wrote stays only beside a file it took (its
+    // check did not end) or one found damaged and kept under its name: one
+    // named damaged, or one refused at its attach after SQLite played its
+    // journal (written unchecked) that does not hold up by itself. A file
+    // the start did not attach gets none.
+    for (const auto& [name, entry] : after)
+    {
+        const auto was = before.find(name);
+        if ((was != before.end() && was->second.kind == entry.kind) || name.size() < 8 || name[0] != '.' ||
+            !hotEndsWith(name, "-check") || !hotOwnJobName(name.substr(1, name.size() - 7)))
+            continue;
+        const std::string file = name.substr(1, name.size() - 7);
+        const std::string job = file.substr(4, file.size() - 10);
+        const int type = std::atoi(file.substr(file.size() - 5, 2).c_str());
+        if (registered.count(hotLower(file)) != 0 || storage->getDatabase().isJobFileKeptDamaged(job, type))
+            continue;
+        const auto present = after.find(file);
+        const bool refusedAfterRollback = storage->getDatabase().wasFileLeftOut(file) &&
+                                          !storage->getDatabase().isJobFileUndecided(job, type) &&
+                                          present != after.end() && present->second.kind == 'f' &&
+                                          after.count(file + "-journal") == 0 && !hotSoundAlone(folder / file);
+        if (!refusedAfterRollback)
+            hotFault("check mark left for a file not taken", name);
     }
     // Every other entry of the job folder stays as it was, but the
     // instrument's own journals, super-journals and marks (which it may
