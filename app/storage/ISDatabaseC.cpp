@@ -869,7 +869,11 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     if (empty && detached)
     {
         devDbgLogPrintf("FS", "ISDatabaseC", "Empty job file removed: %s", file.c_str());
-        devDeleteFile(plat::ansiToWide(file).c_str(), false);
+        // Its check mark (written before the attach, its journal played)
+        // goes with it: one left would name a file that is not there.
+        const size_t split = file.find_last_of("\\/");
+        if (devDeleteFile(plat::ansiToWide(file).c_str(), false) == 0 && split != std::string::npos)
+            dropCheckMark(plat::ansiToWide(file.substr(0, split)), plat::ansiToWide(file.substr(split + 1)));
     }
     else
     {

@@ -1601,6 +1601,41 @@ TEST_F(ISDatabaseTest, ACommitListingAJournalThatIsNotAFileIsKeptWholeAndDecided
     }
 }
 
+// A creation cut short: the journal rolls the job file back to no page at
+// all. The start removes such a file (it holds nothing) and the check mark
+// it wrote before the attach with it, so no mark names a file not there;
+// the job's name is free for a new file.
+TEST_F(ISDatabaseTest, AJobFileRolledBackToNothingGoesWithItsCheckMark)
+{
+    namespace fs = std::filesystem;
+    put("Gone", "A");
+    put("Fine", "A");
+    FSStorageC::destroyInstance();
+    const std::string file = dbHost("job-gone-01.db");
+    ASSERT_EQ(runPython("import struct, sys\n"
+                        "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
+                        "size = struct.unpack('>H', open(sys.argv[1], 'rb').read()[16:18])[0]\n"
+                        "head = magic + struct.pack('>IIIII', 0, 0x5a17c0de, 0, 512, size)\n"
+                        "open(sys.argv[1] + '-journal', 'wb').write(head.ljust(512, b'\\0'))\n"
+                        "print('made')\n",
+                        file, m_root.outside()),
+              "made\n");
+
+    ASSERT_FALSE(storage()->isOpenFailed());
+    ISDatabaseC::LeftOutT leftOut;
+    EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut)) << leftOut.file;
+    EXPECT_FALSE(db().isJobFileRejected("Gone", 1));
+    EXPECT_EQ(storage()->countItems("Fine", 1, 0), 1);
+    FSStorageC::destroyInstance();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(file + "-journal"));
+    EXPECT_FALSE(fs::exists(dbHost(".job-gone-01.db-check")));
+
+    put("Gone", "B");
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main;"), "B\n");
+}
+
 // The job folder turned into a link while the engine runs (moved by hand
 // and a link laid in its place): no job file is made, attached or deleted
 // through it, as SQLite would do so where the link leads. The files behind
