@@ -306,9 +306,41 @@ bool hotTableless(const std::string& bytes)
     return tableless;
 }
 
-// Whether a job file (host path), opened by itself read-only and without
-// its journal, passes integrity_check with its tables.
-bool hotSoundAlone(const fs::path& file)
+// What decides whether the start takes a job file, read by SQLite alone:
+// integrity_check, the schema and the info rows; empty when it cannot be read
+// or does not hold up.
+std::string hotSignature(sqlite3* db)
+{
+    std::string signature;
+    for (const char* query : {"PRAGMA integrity_check;", "SELECT type, name, sql FROM sqlite_master ORDER BY name;",
+                              "SELECT fs_key, fs_value FROM fs_info ORDER BY fs_key, fs_value;"})
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) != SQLITE_OK)
+            return {};
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            {
+                const unsigned char* text = sqlite3_column_text(statement, column);
+                signature += text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
+                signature += '|';
+            }
+            signature += '\n';
+        }
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE)
+            return {};
+        signature += "--\n";
+    }
+    return signature.rfind("ok|\n--\n", 0) == 0 ? signature : std::string();
+}
+
+// Whether a job file (host path), opened by itself read-only and without its
+// journal, is one the start takes: it holds up, with the schema and info rows
+// the storage made it with (`pristine`, its bytes).
+bool hotTakeable(const fs::path& file, const std::string& pristine)
 {
     std::string uri = "file:";
     for (const char c : file.string())
@@ -323,24 +355,27 @@ bool hotSoundAlone(const fs::path& file)
             uri += c;
     }
     uri += "?immutable=1";
+    std::string found;
     sqlite3* db = nullptr;
-    bool sound = false;
     if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+        found = hotSignature(db);
+    sqlite3_close(db);
+    std::string made;
+    db = nullptr;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK)
     {
-        sqlite3_stmt* statement = nullptr;
-        sound = sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master;", -1, &statement, nullptr) == SQLITE_OK &&
-                sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
-        sqlite3_finalize(statement);
-        statement = nullptr;
-        sound = sound &&
-                sqlite3_prepare_v2(db, "PRAGMA integrity_check;", -1, &statement, nullptr) == SQLITE_OK &&
-                sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr &&
-                std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "ok") == 0 &&
-                sqlite3_step(statement) == SQLITE_DONE;
-        sqlite3_finalize(statement);
+        auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(pristine.size() + 1));
+        if (copy != nullptr)
+        {
+            std::memcpy(copy, pristine.data(), pristine.size());
+            if (sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(pristine.size()),
+                                    static_cast<sqlite3_int64>(pristine.size() + 1),
+                                    SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK)
+                made = hotSignature(db);
+        }
     }
     sqlite3_close(db);
-    return sound;
+    return !found.empty() && found == made;
 }
 
 // The job files as the storage makes them, one record each, with 512-byte
@@ -702,8 +737,9 @@ std::set<std::string> hotStart(const fs::path& root, const fs::path& folder)
     // A check mark the start wrote stays only beside a file it took (its
     // check did not end) or one found damaged and kept under its name: one
     // named damaged, or one refused at its attach after SQLite played its
-    // journal (written unchecked) that does not hold up by itself. A file
-    // the start did not attach gets none.
+    // journal (written unchecked) that is not a job file the start takes
+    // (it does not hold up by itself, or its schema or info rows are not as
+    // the storage made them). A file the start did not attach gets none.
     for (const auto& [name, entry] : after)
     {
         const auto was = before.find(name);
@@ -719,7 +755,9 @@ std::set<std::string> hotStart(const fs::path& root, const fs::path& folder)
         const bool refusedAfterRollback = storage->getDatabase().wasFileLeftOut(file) &&
                                           !storage->getDatabase().isJobFileUndecided(job, type) &&
                                           present != after.end() && present->second.kind == 'f' &&
-                                          after.count(file + "-journal") == 0 && !hotSoundAlone(folder / file);
+                                          after.count(file + "-journal") == 0 &&
+                                          !(pristineJobs().count(file) != 0 &&
+                                            hotTakeable(folder / file, pristineJobs().at(file)));
         if (!refusedAfterRollback)
             hotFault("check mark left for a file not taken", name);
     }
