@@ -411,10 +411,22 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
             leaveUndecided(base, "its list cannot be read");
             continue;
         }
-        if (std::any_of(listed.begin(), listed.end(), [&notFiles](const std::string& journal) {
-                const std::u16string name = plat::ansiToWide(journal.substr(journal.find_last_of('/') + 1));
-                return std::any_of(notFiles.begin(), notFiles.end(),
-                                   [&name](const std::u16string& n) { return plat::equalsNoCase(n, name); });
+        if (std::any_of(listed.begin(), listed.end(), [&notFiles, &folder](const std::string& journal) {
+                const std::string base = journal.substr(journal.find_last_of('/') + 1);
+                // Pointed here, an empty name or a dot is the folder itself
+                // or the one above it.
+                if (base.empty() || base == "." || base == "..")
+                    return true;
+                const std::u16string name = plat::ansiToWide(base);
+                if (std::any_of(notFiles.begin(), notFiles.end(),
+                                [&name](const std::u16string& n) { return plat::equalsNoCase(n, name); }))
+                    return true;
+                // Any other entry it names, looked at without following it.
+                plat::EntryKindT kind = plat::EntryKindT::None;
+                bool linkOnWay = false;
+                return base.find('\\') == std::string::npos &&
+                       plat::getEntryKind(folder + u"\\" + name, kind, linkOnWay) == plat::Rc::Ok &&
+                       kind != plat::EntryKindT::None && kind != plat::EntryKindT::File;
             }))
         {
             leaveUndecided(base, "a journal it lists is not a file");
