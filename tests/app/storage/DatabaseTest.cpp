@@ -1636,6 +1636,71 @@ TEST_F(ISDatabaseTest, AJobFileRolledBackToNothingGoesWithItsCheckMark)
     EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main;"), "B\n");
 }
 
+// A journal SQLite does not play (its header zeroed: not hot) beside a job
+// file it cannot read: the file is refused at its attach, both are kept as
+// they are, and the check mark the start wrote before the attach goes, as
+// the journal still beside the file marks it again at the next start: no
+// mark names a file not taken, at either start.
+TEST_F(ISDatabaseTest, AFileRefusedAtItsAttachWithItsJournalUnplayedKeepsNoCheckMark)
+{
+    namespace fs = std::filesystem;
+    struct CaseT
+    {
+        const char* job;
+        const char* damage; // Python over the file's bytes `b`
+    };
+    const CaseT cases[] = {
+        {"Junk", "b = b'not a database of the instrument' * 40"},
+        {"Torn", "b = b[:100] + b'\\xff' * 400 + b[500:]"},
+    };
+    for (const CaseT& c : cases)
+        put(c.job, "A");
+    put("Fine", "A");
+    FSStorageC::destroyInstance();
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    std::map<std::string, std::pair<std::string, std::string>> kept; // file: its bytes, its journal's
+    for (const CaseT& c : cases)
+    {
+        const std::string file = dbHost(ISDatabaseC::makeFileName(c.job, 1));
+        ASSERT_EQ(runPython(std::string("import sys\n"
+                                        "b = open(sys.argv[1], 'rb').read()\n") +
+                                c.damage +
+                                "\n"
+                                "open(sys.argv[1], 'wb').write(b)\n"
+                                "open(sys.argv[1] + '-journal', 'wb').write(bytes(1024))\n"
+                                "print('made')\n",
+                            file, m_root.outside()),
+                  "made\n")
+            << c.job;
+        kept[file] = {bytesOf(file), bytesOf(file + "-journal")};
+    }
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        ASSERT_FALSE(storage()->isOpenFailed());
+        std::string alias;
+        int id = 0;
+        for (const CaseT& c : cases)
+        {
+            EXPECT_TRUE(db().isJobFileRejected(c.job, 1)) << c.job << " start " << start;
+            EXPECT_FALSE(db().findJob(c.job, 1, alias, id)) << c.job << " start " << start;
+        }
+        EXPECT_EQ(storage()->countItems("Fine", 1, 0), 1);
+        FSStorageC::destroyInstance();
+        for (const auto& [file, bytes] : kept)
+        {
+            EXPECT_EQ(bytesOf(file), bytes.first) << file << " start " << start;
+            EXPECT_EQ(bytesOf(file + "-journal"), bytes.second) << file << " start " << start;
+            const fs::path path(file);
+            EXPECT_FALSE(fs::exists(path.parent_path() / ("." + path.filename().string() + "-check")))
+                << file << " start " << start;
+        }
+    }
+}
+
 // The job folder turned into a link while the engine runs (moved by hand
 // and a link laid in its place): no job file is made, attached or deleted
 // through it, as SQLite would do so where the link leads. The files behind
