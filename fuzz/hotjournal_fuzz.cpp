@@ -307,16 +307,18 @@ bool hotTableless(const std::string& bytes)
 }
 
 // What decides whether the start takes a job file, read by SQLite alone:
-// integrity_check, the schema and the info rows; empty when it cannot be read
-// or does not hold up.
-std::string hotSignature(sqlite3* db)
+// integrity_check, the schema and the info rows of the database `schema`;
+// empty when it cannot be read or does not hold up.
+std::string hotSignature(sqlite3* db, const std::string& schema)
 {
     std::string signature;
-    for (const char* query : {"PRAGMA integrity_check;", "SELECT type, name, sql FROM sqlite_master ORDER BY name;",
-                              "SELECT fs_key, fs_value FROM fs_info ORDER BY fs_key, fs_value;"})
+    for (const std::string& query :
+         {"PRAGMA \"" + schema + "\".integrity_check;",
+          "SELECT type, name, sql FROM \"" + schema + "\".sqlite_master ORDER BY name;",
+          "SELECT fs_key, fs_value FROM \"" + schema + "\".fs_info ORDER BY fs_key, fs_value;"})
     {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK)
             return {};
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
@@ -337,8 +339,10 @@ std::string hotSignature(sqlite3* db)
     return signature.rfind("ok|\n--\n", 0) == 0 ? signature : std::string();
 }
 
-// Whether a job file (host path), opened by itself read-only and without its
-// journal, is one the start takes: it holds up, with the schema and info rows
+// Whether a job file (host path), read-only and without its journal, is one
+// the start takes: attached as the start attaches it (beside a main
+// database, which refuses, say, a text encoding not its own that the file
+// opened by itself would pass), it holds up, with the schema and info rows
 // the storage made it with (`pristine`, its bytes).
 bool hotTakeable(const fs::path& file, const std::string& pristine)
 {
@@ -354,11 +358,22 @@ bool hotTakeable(const fs::path& file, const std::string& pristine)
         else
             uri += c;
     }
-    uri += "?immutable=1";
+    uri += "?mode=ro&immutable=1";
     std::string found;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
-        found = hotSignature(db);
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* attach = nullptr;
+        if (sqlite3_prepare_v2(db, "ATTACH ? AS job;", -1, &attach, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(attach, 1, uri.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_step(attach) == SQLITE_DONE)
+        {
+            sqlite3_finalize(attach);
+            attach = nullptr;
+            found = hotSignature(db, "job");
+        }
+        sqlite3_finalize(attach);
+    }
     sqlite3_close(db);
     std::string made;
     db = nullptr;
@@ -371,7 +386,7 @@ bool hotTakeable(const fs::path& file, const std::string& pristine)
             if (sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(pristine.size()),
                                     static_cast<sqlite3_int64>(pristine.size() + 1),
                                     SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK)
-                made = hotSignature(db);
+                made = hotSignature(db, "main");
         }
     }
     sqlite3_close(db);
@@ -736,10 +751,11 @@ std::set<std::string> hotStart(const fs::path& root, const fs::path& folder)
     }
     // A check mark the start wrote stays only beside a file it took (its
     // check did not end) or one found damaged and kept under its name: one
-    // named damaged, or one refused at its attach after SQLite played its
-    // journal (written unchecked) that is not a job file the start takes
-    // (it does not hold up by itself, or its schema or info rows are not as
-    // the storage made them). A file the start did not attach gets none.
+    // named damaged, or one refused at its attach after its journal was
+    // played or dropped as a made commit's (written unchecked) that is not a
+    // job file the start takes (attached as the start attaches it, it does
+    // not hold up, or its schema or info rows are not as the storage made
+    // them). A file the start did not attach gets none.
     for (const auto& [name, entry] : after)
     {
         const auto was = before.find(name);
