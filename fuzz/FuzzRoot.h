@@ -28,7 +28,7 @@ inline const std::string& root()
         const std::string dir = made != nullptr ? made : "";
         if (dir.empty() || plat::setInstrumentRoot(dir) != plat::Rc::Ok)
             std::abort();
-        plat::setDebugOutputEnabled(false);
+        plat::setDebugOutputEnabled(std::getenv("HOT_DEBUG") != nullptr);
         static const std::string s_dir = dir;
         std::atexit([] {
             std::error_code ignored;

@@ -306,6 +306,93 @@ bool hotTableless(const std::string& bytes)
     return tableless;
 }
 
+// What decides whether the start takes a job file, read by SQLite alone:
+// integrity_check, the schema and the info rows of the database `schema`;
+// empty when it cannot be read or does not hold up.
+std::string hotSignature(sqlite3* db, const std::string& schema)
+{
+    std::string signature;
+    for (const std::string& query :
+         {"PRAGMA \"" + schema + "\".integrity_check;",
+          "SELECT type, name, sql FROM \"" + schema + "\".sqlite_master ORDER BY name;",
+          "SELECT fs_key, fs_value FROM \"" + schema + "\".fs_info ORDER BY fs_key, fs_value;"})
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            return {};
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            {
+                const unsigned char* text = sqlite3_column_text(statement, column);
+                signature += text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
+                signature += '|';
+            }
+            signature += '\n';
+        }
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE)
+            return {};
+        signature += "--\n";
+    }
+    return signature.rfind("ok|\n--\n", 0) == 0 ? signature : std::string();
+}
+
+// Whether a job file (host path), read-only and without its journal, is one
+// the start takes: attached as the start attaches it (beside a main
+// database, which refuses, say, a text encoding not its own that the file
+// opened by itself would pass), it holds up, with the schema and info rows
+// the storage made it with (`pristine`, its bytes).
+bool hotTakeable(const fs::path& file, const std::string& pristine)
+{
+    std::string uri = "file:";
+    for (const char c : file.string())
+    {
+        if (c == '%' || c == '?' || c == '#')
+        {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        }
+        else
+            uri += c;
+    }
+    uri += "?mode=ro&immutable=1";
+    std::string found;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* attach = nullptr;
+        if (sqlite3_prepare_v2(db, "ATTACH ? AS job;", -1, &attach, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(attach, 1, uri.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_step(attach) == SQLITE_DONE)
+        {
+            sqlite3_finalize(attach);
+            attach = nullptr;
+            found = hotSignature(db, "job");
+        }
+        sqlite3_finalize(attach);
+    }
+    sqlite3_close(db);
+    std::string made;
+    db = nullptr;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK)
+    {
+        auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(pristine.size() + 1));
+        if (copy != nullptr)
+        {
+            std::memcpy(copy, pristine.data(), pristine.size());
+            if (sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(pristine.size()),
+                                    static_cast<sqlite3_int64>(pristine.size() + 1),
+                                    SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK)
+                made = hotSignature(db, "main");
+        }
+    }
+    sqlite3_close(db);
+    return !found.empty() && found == made;
+}
+
 // The job files as the storage makes them, one record each, with 512-byte
 // pages (journals of a few pages stay small seeds).
 const std::map<std::string, std::string>& pristineJobs()
@@ -661,6 +748,34 @@ std::set<std::string> hotStart(const fs::path& root, const fs::path& folder)
             }
         if (!aside && !(found.kind == 'f' && (journalled || hotTableless(found.bytes))))
             hotFault("job file gone, neither refused nor moved aside", file);
+    }
+    // A check mark the start wrote stays only beside a file it took (its
+    // check did not end) or one found damaged and kept under its name: one
+    // named damaged, or one refused at its attach after its journal was
+    // played or dropped as a made commit's (written unchecked) that is not a
+    // job file the start takes (attached as the start attaches it, it does
+    // not hold up, or its schema or info rows are not as the storage made
+    // them). A file the start did not attach gets none.
+    for (const auto& [name, entry] : after)
+    {
+        const auto was = before.find(name);
+        if ((was != before.end() && was->second.kind == entry.kind) || name.size() < 8 || name[0] != '.' ||
+            !hotEndsWith(name, "-check") || !hotOwnJobName(name.substr(1, name.size() - 7)))
+            continue;
+        const std::string file = name.substr(1, name.size() - 7);
+        const std::string job = file.substr(4, file.size() - 10);
+        const int type = std::atoi(file.substr(file.size() - 5, 2).c_str());
+        if (registered.count(hotLower(file)) != 0 || storage->getDatabase().isJobFileKeptDamaged(job, type))
+            continue;
+        const auto present = after.find(file);
+        const bool refusedAfterRollback = storage->getDatabase().wasFileLeftOut(file) &&
+                                          !storage->getDatabase().isJobFileUndecided(job, type) &&
+                                          present != after.end() && present->second.kind == 'f' &&
+                                          after.count(file + "-journal") == 0 &&
+                                          !(pristineJobs().count(file) != 0 &&
+                                            hotTakeable(folder / file, pristineJobs().at(file)));
+        if (!refusedAfterRollback)
+            hotFault("check mark left for a file not taken", name);
     }
     // Every other entry of the job folder stays as it was, but the
     // instrument's own journals, super-journals and marks (which it may

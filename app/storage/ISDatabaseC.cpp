@@ -618,11 +618,20 @@ int ISDatabaseC::attachExistingJobs()
             break;
         }
         const std::string path = plat::wideToAnsi(folder + u"\\" + name);
-        if (attachJobDatabase(path, makeAlias(id), id, true, nullptr, 0) &&
-            (!containsFileName(toCheck, name) || holdsUpAfterRollback(path, makeAlias(id))))
+        const bool attached = attachJobDatabase(path, makeAlias(id), id, true, nullptr, 0);
+        if (attached && (!containsFileName(toCheck, name) || holdsUpAfterRollback(path, makeAlias(id))))
             ++registered;
         else
+        {
             returnJobId(id); // a refused file leaves no gap
+            // Refused at its attach with its journal still beside it: SQLite
+            // did not play it (not hot, the file busy, unreadable), so the
+            // mark this start wrote remembers nothing the journal does not;
+            // the next start marks it again. None names a file not taken.
+            if (!attached && std::find(toMark.begin(), toMark.end(), name) != toMark.end() &&
+                plat::fileExists(folder + u"\\" + name + u"-journal"))
+                dropCheckMark(folder, name);
+        }
     }
     m_connection.setBusyRetries(busyRetries);
     return registered;
@@ -871,7 +880,11 @@ bool ISDatabaseC::attachLocked(const std::string& file, const std::string& alias
     if (empty && detached)
     {
         devDbgLogPrintf("FS", "ISDatabaseC", "Empty job file removed: %s", file.c_str());
-        devDeleteFile(plat::ansiToWide(file).c_str(), false);
+        // Its check mark (written before the attach, its journal played)
+        // goes with it: one left would name a file that is not there.
+        const size_t split = file.find_last_of("\\/");
+        if (devDeleteFile(plat::ansiToWide(file).c_str(), false) == 0 && split != std::string::npos)
+            dropCheckMark(plat::ansiToWide(file.substr(0, split)), plat::ansiToWide(file.substr(split + 1)));
     }
     else
     {

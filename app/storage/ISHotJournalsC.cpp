@@ -262,6 +262,9 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
         notAFile->clear();
     std::vector<std::u16string> journals;
     std::vector<std::u16string> jobFiles;
+    // Journals that are not files, whoever's job file: a commit listing one
+    // is not left to SQLite (below).
+    std::vector<std::u16string> notFiles;
     {
         plat::FindFileC find;
         plat::FindDataT data;
@@ -270,12 +273,15 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
         {
             const std::u16string jobFile =
                 data.name.substr(0, data.name.size() - (sizeof JOURNAL_SUFFIX / sizeof(char16_t) - 1));
+            const bool notFile = (data.attributes & (plat::FA_DIRECTORY | plat::FA_REPARSE_POINT)) != 0;
+            if (notFile)
+                notFiles.push_back(data.name);
             if (leftAlone != nullptr &&
                 std::any_of(leftAlone->begin(), leftAlone->end(),
                             [&jobFile](const std::u16string& n) { return plat::equalsNoCase(n, jobFile); }))
                 continue;
             // Never read through nor removed: the user's entry, named at the start.
-            if ((data.attributes & (plat::FA_DIRECTORY | plat::FA_REPARSE_POINT)) != 0)
+            if (notFile)
             {
                 devDbgLogPrintf("FS", "ISHotJournalsC", "Journal %s is not a file: its job file is not opened",
                                 plat::wideToAnsi(data.name).c_str());
@@ -395,6 +401,37 @@ std::vector<std::u16string> ISHotJournalsC::repoint(const std::u16string& folder
             leaveUndecided(base, "it is not a file");
             continue;
         }
+        // SQLite's rollback of any file of the commit reads every journal
+        // the list names: through a link (wherever it leads), and a folder
+        // fails that file's attach at every start. The whole commit waits,
+        // its files refused, until such an entry is gone.
+        std::vector<std::string> listed;
+        if (!listedJournals(path, listed))
+        {
+            leaveUndecided(base, "its list cannot be read");
+            continue;
+        }
+        if (std::any_of(listed.begin(), listed.end(), [&notFiles, &folder](const std::string& journal) {
+                const std::string base = journal.substr(journal.find_last_of('/') + 1);
+                // Pointed here, an empty name or a dot is the folder itself
+                // or the one above it.
+                if (base.empty() || base == "." || base == "..")
+                    return true;
+                const std::u16string name = plat::ansiToWide(base);
+                if (std::any_of(notFiles.begin(), notFiles.end(),
+                                [&name](const std::u16string& n) { return plat::equalsNoCase(n, name); }))
+                    return true;
+                // Any other entry it names, looked at without following it.
+                plat::EntryKindT kind = plat::EntryKindT::None;
+                bool linkOnWay = false;
+                return base.find('\\') == std::string::npos &&
+                       plat::getEntryKind(folder + u"\\" + name, kind, linkOnWay) == plat::Rc::Ok &&
+                       kind != plat::EntryKindT::None && kind != plat::EntryKindT::File;
+            }))
+        {
+            leaveUndecided(base, "a journal it lists is not a file");
+            continue;
+        }
         const RepointT done = repointSuperJournal(folder, path, hostFolder);
         if (done == RepointT::FAILED)
             leaveUndecided(base, "its list cannot be pointed here");
@@ -483,8 +520,14 @@ bool ISHotJournalsC::listedJournals(const std::u16string& superJournal, std::vec
 
 bool ISHotJournalsC::namesSuperJournal(const std::u16string& journal, const std::string& superBase)
 {
-    if (!plat::fileExists(journal))
+    // Looked at as an entry: a link or a folder is never read through (its
+    // commit waits until it is gone), so it may name it.
+    plat::EntryKindT kind = plat::EntryKindT::None;
+    bool linkOnWay = false;
+    if (plat::getEntryKind(journal, kind, linkOnWay) != plat::Rc::Ok || kind == plat::EntryKindT::None)
         return false;
+    if (kind != plat::EntryKindT::File || linkOnWay)
+        return true;
     SuperRecordT record;
     bool unread = false;
     if (!readSuperRecord(journal, record, &unread))

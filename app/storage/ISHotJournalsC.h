@@ -38,7 +38,9 @@ public:
     // files in `leftAlone` (not opened at all: links) are not looked at; a
     // journal that is not a file (a link, a folder) is neither read nor
     // removed, and its job file goes to `notAFile` (SQLite would play
-    // whatever the link leads to, or fail at every attach).
+    // whatever the link leads to, or fail at every attach). The other files
+    // of a commit whose super-journal lists such a journal go to `refused`:
+    // SQLite's rollback of any of them reads it.
     static std::vector<std::u16string> repoint(const std::u16string& folder, const std::string& mainFile,
                                                std::vector<std::u16string>* refused = nullptr,
                                                std::vector<std::u16string>* inUse = nullptr,
@@ -46,7 +48,7 @@ public:
                                                std::vector<std::u16string>* notAFile = nullptr);
     // Whether a journal (instrument path) names a super-journal of this base
     // name at its end, as SQLite reads it; one that is there but cannot be
-    // read is taken to name it.
+    // read, or is not a file (never read through), is taken to name it.
     static bool namesSuperJournal(const std::u16string& journal, const std::string& superBase);
     // The journals a super-journal (instrument path) lists, host paths as
     // SQLite wrote them; false when it cannot be read whole.

@@ -1379,6 +1379,274 @@ TEST_F(ISDatabaseTest, AnEntryThatIsALinkOrAJournalThatIsNotAFileIsRefusedNamedA
     }
 }
 
+namespace
+{
+
+// An unfinished commit across job files, as a kill leaves it: each journal
+// holds its file's pages as they were (header, page records with their
+// checksums, the super-journal's name record), the file holds the change
+// (a row "HALF") when `changed`, and the super-journal lists every journal
+// under the host folder's path. Arguments: the super-journal, then per file
+// the job file, where its journal is written and whether it is changed.
+std::string writeUnfinishedCommit(const std::string& super, const std::vector<std::string>& files,
+                                  const std::string& folder)
+{
+    std::string arguments = super;
+    for (const std::string& file : files)
+        arguments += "|" + file;
+    return runPython("import os, sqlite3, struct, sys\n"
+                     "parts = sys.argv[1].split('|')\n"
+                     "super, files = parts[0], [parts[i:i + 3] for i in range(1, len(parts), 3)]\n"
+                     "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
+                     "nonce = 0x5a17c0de\n"
+                     "name = super.encode()\n"
+                     "tail = struct.pack('>I', 0) + name + struct.pack('>II', len(name), sum(name)) + magic\n"
+                     "listed = b''\n"
+                     "for db, journal, changed in files:\n"
+                     "    before = open(db, 'rb').read()\n"
+                     "    size = struct.unpack('>H', before[16:18])[0]\n"
+                     "    pages = len(before) // size\n"
+                     "    if changed == '1':\n"
+                     "        c = sqlite3.connect(db, isolation_level=None)\n"
+                     "        c.execute(\"INSERT INTO fs_main (fs_itemtype, fs_textid, fs_flag1, fs_object) \"\n"
+                     "                  \"SELECT fs_itemtype, 'HALF', fs_flag1, fs_object FROM fs_main LIMIT 1\")\n"
+                     "        c.close()\n"
+                     "    records = b''\n"
+                     "    for page in range(pages):\n"
+                     "        data = before[page * size:(page + 1) * size]\n"
+                     "        check = (nonce + sum(data[i] for i in range(size - 200, 0, -200))) & 0xffffffff\n"
+                     "        records += struct.pack('>I', page + 1) + data + struct.pack('>I', check)\n"
+                     "    head = magic + struct.pack('>IIIII', pages, nonce, pages, 512, size)\n"
+                     "    open(journal, 'wb').write(head.ljust(512, b'\\0') + records + tail)\n"
+                     "    listed += (os.path.dirname(super) + '/' + os.path.basename(db) + '-journal').encode() + "
+                     "b'\\0'\n"
+                     "open(super, 'wb').write(listed)\n"
+                     "print('made')\n",
+                     arguments, folder);
+}
+
+} // namespace
+
+// A commit across two job files, one journal of which is a folder or a
+// link (leading outside the root, or to a file of the user's inside it):
+// SQLite's rollback of the other file reads every journal its super-journal
+// lists, failing at a folder and following a link. So the whole commit
+// waits: both files refused and named (the one with what stops it, the other
+// as holding an unfinished change), kept byte for byte with their journals
+// and the super-journal, no check mark written; the user's files stay. Once
+// the entry in the way is gone (the journal the link led to back in its
+// place), the next start decides the commit whole.
+TEST_F(ISDatabaseTest, ACommitListingAJournalThatIsNotAFileIsKeptWholeAndDecidedOnceItIsGone)
+{
+    namespace fs = std::filesystem;
+    const std::string thesis = m_root.outside() + "/thesis.odt";
+    const std::string notes = m_root.host("Internal Memory/notes.txt");
+    std::ofstream(thesis, std::ios::binary) << "the user's own\n";
+    std::ofstream(notes, std::ios::binary) << "the user's notes\n";
+    const std::string north = dbHost("job-north-01.db");
+    const std::string south = dbHost("job-south-01.db");
+    const std::string moved = m_root.outside() + "/north-journal";
+    struct CaseT
+    {
+        const char* what;
+        bool northChanged; // its change written before its journal was replaced
+        std::function<void()> replace; // north's journal, written in place
+        std::function<void()> cure;
+    };
+    const CaseT cases[] = {
+        {"a folder", false,
+         [&] {
+             fs::remove(north + "-journal");
+             fs::create_directory(north + "-journal");
+         },
+         [&] { fs::remove(north + "-journal"); }},
+        {"a link leading outside the root to the journal", true,
+         [&] {
+             fs::rename(north + "-journal", moved);
+             fs::create_symlink(moved, north + "-journal");
+         },
+         [&] {
+             fs::remove(north + "-journal");
+             fs::rename(moved, north + "-journal");
+         }},
+        {"a link to a file of the user's inside the root", false,
+         [&] {
+             fs::remove(north + "-journal");
+             fs::create_symlink(notes, north + "-journal");
+         },
+         [&] { fs::remove(north + "-journal"); }},
+    };
+    const std::string super = fs::canonical(dbHost("")).string() + "/.jobs-commit-mj5E6F7A8B9C0";
+    for (const CaseT& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        put("North", "A");
+        put("South", "A");
+        FSStorageC::destroyInstance();
+        ASSERT_EQ(writeUnfinishedCommit(super,
+                                        {north, north + "-journal", k.northChanged ? "1" : "0", south,
+                                         south + "-journal", "1"},
+                                        m_root.outside()),
+                  "made\n");
+        k.replace();
+        const std::vector<std::string> kept = {north, south, south + "-journal", super};
+        std::vector<std::string> before;
+        for (const std::string& path : kept)
+            before.push_back(fileBytes(path));
+        const std::string movedBefore = fs::exists(moved) ? fileBytes(moved) : "";
+
+        for (int start = 0; start < 2; ++start)
+        {
+            ASSERT_FALSE(storage()->isOpenFailed());
+            std::map<std::string, ISDatabaseC::LeftOutT> named;
+            for (ISDatabaseC::LeftOutT leftOut; db().takeUnnamedLeftOut(leftOut);)
+                named[leftOut.file] = leftOut;
+            ASSERT_EQ(named.size(), 2u);
+            ASSERT_EQ(named.count("job-north-01.db"), 1u);
+            ASSERT_EQ(named.count("job-south-01.db"), 1u);
+            EXPECT_EQ(named["job-north-01.db"].keptAs, "job-north-01.db");
+            EXPECT_EQ(named["job-north-01.db"].block, ISDatabaseC::LeftOutT::BLOCK_JOURNAL);
+            EXPECT_FALSE(named["job-north-01.db"].undecided);
+            EXPECT_EQ(named["job-south-01.db"].keptAs, "job-south-01.db");
+            EXPECT_EQ(named["job-south-01.db"].block, ISDatabaseC::LeftOutT::BLOCK_NONE);
+            EXPECT_TRUE(named["job-south-01.db"].undecided);
+            EXPECT_TRUE(db().isJobFileRejected("North", 1));
+            EXPECT_TRUE(db().isJobFileRejected("South", 1));
+            FSStorageC::destroyInstance();
+            EXPECT_FALSE(fs::exists(dbHost(".job-north-01.db-check")));
+            EXPECT_FALSE(fs::exists(dbHost(".job-south-01.db-check")));
+            for (size_t i = 0; i < kept.size(); ++i)
+                EXPECT_EQ(fileBytes(kept[i]), before[i]) << kept[i];
+            EXPECT_TRUE(fs::is_symlink(north + "-journal") || fs::is_directory(north + "-journal"));
+            if (!movedBefore.empty())
+                EXPECT_EQ(fileBytes(moved), movedBefore);
+            EXPECT_EQ(fileBytes(thesis), "the user's own\n");
+            EXPECT_EQ(fileBytes(notes), "the user's notes\n");
+        }
+
+        k.cure();
+        ASSERT_FALSE(storage()->isOpenFailed());
+        ISDatabaseC::LeftOutT leftOut;
+        EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut)) << leftOut.file;
+        // Not made: neither file keeps the change.
+        EXPECT_EQ(storage()->countItems("North", 1, 0), 1);
+        EXPECT_EQ(storage()->countItems("South", 1, 0), 1);
+        FSStorageC::destroyInstance();
+        for (const std::string& file : {north, south})
+        {
+            EXPECT_EQ(sqliteCli(file, "PRAGMA integrity_check;"), "ok\n");
+            EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main;"), "A\n");
+            EXPECT_FALSE(fs::exists(file + "-journal"));
+        }
+        EXPECT_FALSE(fs::exists(dbHost(".job-north-01.db-check")));
+        EXPECT_FALSE(fs::exists(dbHost(".job-south-01.db-check")));
+        EXPECT_FALSE(fs::exists(super));
+        EXPECT_EQ(fileBytes(notes), "the user's notes\n");
+        fs::remove(north);
+        fs::remove(south);
+    }
+}
+
+// A creation cut short: the journal rolls the job file back to no page at
+// all. The start removes such a file (it holds nothing) and the check mark
+// it wrote before the attach with it, so no mark names a file not there;
+// the job's name is free for a new file.
+TEST_F(ISDatabaseTest, AJobFileRolledBackToNothingGoesWithItsCheckMark)
+{
+    namespace fs = std::filesystem;
+    put("Gone", "A");
+    put("Fine", "A");
+    FSStorageC::destroyInstance();
+    const std::string file = dbHost("job-gone-01.db");
+    ASSERT_EQ(runPython("import struct, sys\n"
+                        "magic = bytes([0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7])\n"
+                        "size = struct.unpack('>H', open(sys.argv[1], 'rb').read()[16:18])[0]\n"
+                        "head = magic + struct.pack('>IIIII', 0, 0x5a17c0de, 0, 512, size)\n"
+                        "open(sys.argv[1] + '-journal', 'wb').write(head.ljust(512, b'\\0'))\n"
+                        "print('made')\n",
+                        file, m_root.outside()),
+              "made\n");
+
+    ASSERT_FALSE(storage()->isOpenFailed());
+    ISDatabaseC::LeftOutT leftOut;
+    EXPECT_FALSE(db().takeUnnamedLeftOut(leftOut)) << leftOut.file;
+    EXPECT_FALSE(db().isJobFileRejected("Gone", 1));
+    EXPECT_EQ(storage()->countItems("Fine", 1, 0), 1);
+    FSStorageC::destroyInstance();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(file + "-journal"));
+    EXPECT_FALSE(fs::exists(dbHost(".job-gone-01.db-check")));
+
+    put("Gone", "B");
+    FSStorageC::destroyInstance();
+    EXPECT_EQ(sqliteCli(file, "SELECT fs_textid FROM fs_main;"), "B\n");
+}
+
+// A journal SQLite does not play (its header zeroed: not hot) beside a job
+// file it cannot read: the file is refused at its attach, both are kept as
+// they are, and the check mark the start wrote before the attach goes, as
+// the journal still beside the file marks it again at the next start: no
+// mark names a file not taken, at either start.
+TEST_F(ISDatabaseTest, AFileRefusedAtItsAttachWithItsJournalUnplayedKeepsNoCheckMark)
+{
+    namespace fs = std::filesystem;
+    struct CaseT
+    {
+        const char* job;
+        const char* damage; // Python over the file's bytes `b`
+    };
+    const CaseT cases[] = {
+        {"Junk", "b = b'not a database of the instrument' * 40"},
+        {"Torn", "b = b[:100] + b'\\xff' * 400 + b[500:]"},
+    };
+    for (const CaseT& c : cases)
+        put(c.job, "A");
+    put("Fine", "A");
+    FSStorageC::destroyInstance();
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    std::map<std::string, std::pair<std::string, std::string>> kept; // file: its bytes, its journal's
+    for (const CaseT& c : cases)
+    {
+        const std::string file = dbHost(ISDatabaseC::makeFileName(c.job, 1));
+        ASSERT_EQ(runPython(std::string("import sys\n"
+                                        "b = open(sys.argv[1], 'rb').read()\n") +
+                                c.damage +
+                                "\n"
+                                "open(sys.argv[1], 'wb').write(b)\n"
+                                "open(sys.argv[1] + '-journal', 'wb').write(bytes(1024))\n"
+                                "print('made')\n",
+                            file, m_root.outside()),
+                  "made\n")
+            << c.job;
+        kept[file] = {bytesOf(file), bytesOf(file + "-journal")};
+    }
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        ASSERT_FALSE(storage()->isOpenFailed());
+        std::string alias;
+        int id = 0;
+        for (const CaseT& c : cases)
+        {
+            EXPECT_TRUE(db().isJobFileRejected(c.job, 1)) << c.job << " start " << start;
+            EXPECT_FALSE(db().findJob(c.job, 1, alias, id)) << c.job << " start " << start;
+        }
+        EXPECT_EQ(storage()->countItems("Fine", 1, 0), 1);
+        FSStorageC::destroyInstance();
+        for (const auto& [file, bytes] : kept)
+        {
+            EXPECT_EQ(bytesOf(file), bytes.first) << file << " start " << start;
+            EXPECT_EQ(bytesOf(file + "-journal"), bytes.second) << file << " start " << start;
+            const fs::path path(file);
+            EXPECT_FALSE(fs::exists(path.parent_path() / ("." + path.filename().string() + "-check")))
+                << file << " start " << start;
+        }
+    }
+}
+
 // The job folder turned into a link while the engine runs (moved by hand
 // and a link laid in its place): no job file is made, attached or deleted
 // through it, as SQLite would do so where the link leads. The files behind
