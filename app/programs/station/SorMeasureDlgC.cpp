@@ -392,6 +392,14 @@ bool SorMeasureDlgC::storeTarget()
     SorMeasConditionsT conditions;
     readMeasConditions(conditions);
     m_data->loadSystemValues();
+    // A store that fails (refused, or the job's file held) leaves the
+    // target, its faces and the running orientation as before the key.
+    SorTargetT* current = m_data->getCurrentTarget();
+    const SorTargetT targetBefore = current != nullptr ? *current : SorTargetT{};
+    const std::int32_t completedBefore = m_data->completedTargets;
+    const std::uint8_t storedBefore = m_data->targetStored;
+    const std::int32_t lastFaceBefore = m_data->lastStoredFace;
+    const double runningBefore = m_data->runningOrientation;
     m_data->storeObservation(1, measurement, conditions);
     m_data->markTargetCompleted();
     const bool running = m_data->updateRunningOrientation();
@@ -402,9 +410,17 @@ bool SorMeasureDlgC::storeTarget()
         id.assignNarrow(current != nullptr ? current->point.pointId : "");
         sendMeasRecordRs232(&id);
     }
-    else
+    else if (!m_data->storeCurrentObservation())
     {
-        m_data->storeCurrentObservation();
+        if (current != nullptr)
+            *current = targetBefore;
+        m_data->completedTargets = completedBefore;
+        m_data->targetStored = storedBefore;
+        m_data->lastStoredFace = lastFaceBefore;
+        m_data->runningOrientation = runningBefore;
+        IntMemoryFullDlgC box;
+        box.run();
+        return false;
     }
     const bool faces = checkFaceDifferences();
     if (!faces)

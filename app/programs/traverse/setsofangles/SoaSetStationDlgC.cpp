@@ -8,6 +8,8 @@
 #include "app/programs/traverse/setsofangles/SoaApplC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/programs/traverse/setsofangles/SoaStoredRecords.h"
+#include "app/services/IntMemoryFullDlgC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/programs/traverse/setsofangles/SoaWorkDataC.h"
 #include "app/services/MeasuredValues.h"
 #include "app/services/ProgramRecordWriters.h"
@@ -177,12 +179,21 @@ bool SoaSetStationDlgC::replaceStoredStation(const FixStringT& jobName, std::int
     // The old records go only together with the new station in place.
     FSStorageC* storage = FSStorageC::getInstance();
     const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+    // An old record whose delete failed or that could not be read stays:
+    // then no new station beside it (the writer's box is for the write).
+    bool deleted = true;
     for (std::uint8_t type : {FS_ITEM_SOA_STATION, FS_ITEM_SOA_TARGET, FS_ITEM_SOA_MEASUREMENT, FS_ITEM_SOA_RESULT,
                               FS_ITEM_SOA_CYCLE_RESULT})
-        soaDeleteStationRecords(m_stationId, type);
-    const bool stored = writeStation(jobName, closure, serial);
+        if (deleted && !soaDeleteStationRecords(m_stationId, type))
+            deleted = false;
+    const bool stored = deleted && writeStation(jobName, closure, serial);
     if (own)
         storage->transaction(stored ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+    if (!deleted)
+    {
+        IntMemoryFullDlgC box;
+        box.run();
+    }
     return stored;
 }
 
@@ -211,7 +222,20 @@ void SoaSetStationDlgC::onSave(CommandC*& command)
     double serial = INVALID_DOUBLE;
     getSysValueOrInvalid(SOASTATION_VALUE_SERIAL, VALUE_CURRENT, display, serial);
     bool stored = false;
-    if (soaHasStoredStation(m_stationId))
+    bool there = false;
+    {
+        // A station that could not be looked for may be there: nothing is
+        // written beside it, and the user is told.
+        const FSReadWatchC watch;
+        there = soaHasStoredStation(m_stationId);
+        if (!there && watch.failed())
+        {
+            IntMemoryFullDlgC box;
+            box.run();
+            return;
+        }
+    }
+    if (there)
     {
         SoaOverWriteMsgBoxC overwrite;
         if (overwrite.run() != 1)

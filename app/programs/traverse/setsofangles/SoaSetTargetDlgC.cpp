@@ -11,6 +11,7 @@
 #include "app/programs/traverse/setsofangles/SoaApplC.h"
 #include "app/programs/traverse/setsofangles/SoaMsgBoxes.h"
 #include "app/programs/traverse/setsofangles/SoaStoredRecords.h"
+#include "app/services/IntMemoryFullDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaWorkDataC.h"
 #include "app/services/ProgramRecordWriters.h"
 #include "app/storage/FSStorageC.h"
@@ -195,8 +196,10 @@ bool SoaSetTargetDlgC::writeTargets(const FixStringT& jobName)
     FSStorageC* storage = FSStorageC::getInstance();
     const bool own = storage != nullptr && storage->transaction(FSStorageC::TRANSACTION_BEGIN);
     const FixStringT station = m_workData->getStationId();
-    soaDeleteStationRecords(station, FS_ITEM_SOA_TARGET);
-    bool stored = true;
+    // Old targets that could not be deleted (or read) stay: no new ones
+    // beside them.
+    const bool deleted = soaDeleteStationRecords(station, FS_ITEM_SOA_TARGET);
+    bool stored = deleted;
     for (int number = 1; number <= m_slotCount && stored; ++number)
     {
         const FSSoaTgInfoC& slot = m_slots[number - 1];
@@ -208,6 +211,11 @@ bool SoaSetTargetDlgC::writeTargets(const FixStringT& jobName)
     }
     if (own)
         storage->transaction(stored ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+    if (!deleted)
+    {
+        IntMemoryFullDlgC box;
+        box.run();
+    }
     return stored;
 }
 

@@ -25,6 +25,8 @@
 #include "app/storage/FSMeasurementC.h"
 #include "app/storage/FSOrientationResultC.h"
 #include "devices/SPLMgr/StatusPoolIC.h"
+#include "support/LockHolderC.h"
+#include "support/SqliteRows.h"
 
 namespace
 {
@@ -222,6 +224,87 @@ TEST_F(SorMeasureDlgTest, TheFaceCheckWhoseDeletesAreRefusedKeepsBothFaces)
         EXPECT_FALSE(b.observations[1].recordRef.isValid());
         EXPECT_EQ(measurementsInJob(), measuredBefore + 2);
         EXPECT_EQ(rows().size(), kept.size() - 2);
+    }
+}
+
+// A face whose store fails (the medium refuses the record, or another
+// program holds the job's file): the key shows the memory box (6745 naming
+// the job when held) and the failed measurement's, no "another point", stores nothing (rows read by sqlite3)
+// and keeps the target as it was: its faces, references, the stored target
+// point and the last stored face. Then the same key stores the face once.
+TEST_F(SorMeasureDlgTest, AFaceWhoseStoreFailsKeepsTheTargetAndStoresNothing)
+{
+    struct CaseT
+    {
+        const char* what;
+        bool held;
+        int box;
+    } cases[] = {{"refused", false, 6700}, {"held by another program", true, 6745}};
+    ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+    const std::string name = ISDatabaseC::makeFileName("SITE", FS_CONTENT_MEASUREMENT);
+    const std::string file = m_root.host("Internal Memory/DB/" + name);
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_quill.reset();
+        m_results.clear();
+        m_data = std::make_unique<SetOrientationDataT>(107);
+        startOrientation({targetAt("A", 0.5), targetAt("A", 0.5), targetAt("A", 0.5)});
+        aim(0.5, false);
+        ASSERT_EQ(measureAndRecord({KEY_SOFT1}), std::vector<int>{SorAnotherPntMsgBoxC::BOX_ID});
+        aim(0.5, true);
+        const SorTargetT& a = m_data->targets[0];
+        const std::string stateBefore = targetState();
+        const FSRecordRefT pointRef = a.point.recordRef;
+        const FSRecordRefT faceOneRef = a.observations[0].recordRef;
+        const std::int32_t completedBefore = m_data->completedTargets;
+        ASSERT_EQ(stateBefore, "1/I   ");
+        const std::uint8_t storedBefore = m_data->targetStored;
+        const std::int32_t lastFaceBefore = m_data->lastStoredFace;
+        const std::vector<std::string> fileBefore = sqliteRows(file);
+        ASSERT_GT(fileBefore.size(), 1u);
+        const std::size_t resultsBefore = m_results.size();
+        std::vector<int> shown;
+        if (c.held)
+        {
+            const std::string folder = m_root.host("holder");
+            std::filesystem::create_directories(folder);
+            LockHolderC holder(file, "exclusive", folder);
+            ASSERT_TRUE(holder.holds()) << holder.answer();
+            // The wait for the file gives up at once: what is tested is
+            // what the give-up leaves.
+            const int retries = connection.setBusyRetries(0);
+            shown = measureAndRecord({KEY_ESC, KEY_ESC});
+            connection.setBusyRetries(retries);
+        }
+        else
+        {
+            ASSERT_NO_FATAL_FAILURE(refuseWrites("SITE", FS_CONTENT_MEASUREMENT, "NEW.fs_itemtype = 10"));
+            shown = measureAndRecord({KEY_ESC, KEY_ESC});
+            allowWrites();
+        }
+        // The store's box, then the failed measurement's.
+        EXPECT_EQ(shown, (std::vector<int>{c.box, 6070}));
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(sqliteRows(file), fileBefore);
+        EXPECT_EQ(m_results.size(), resultsBefore);
+        EXPECT_EQ(targetState(), stateBefore);
+        EXPECT_EQ(a.observations[0].valid, 1);
+        EXPECT_EQ(a.observations[1].valid, 0);
+        EXPECT_EQ(a.observations[0].recordRef.key, faceOneRef.key);
+        EXPECT_FALSE(a.observations[1].recordRef.isValid());
+        EXPECT_EQ(a.point.recordRef.key, pointRef.key);
+        EXPECT_EQ(m_data->targetStored, storedBefore);
+        EXPECT_EQ(m_data->lastStoredFace, lastFaceBefore);
+        EXPECT_EQ(m_data->completedTargets, completedBefore);
+
+        // The same key once the job takes it: face II stored once.
+        EXPECT_EQ(measureAndRecord({KEY_SOFT1}), std::vector<int>{SorAnotherPntMsgBoxC::BOX_ID});
+        EXPECT_EQ(targetState(), "1/I II");
+        EXPECT_EQ(sqliteRows(file).size(), fileBefore.size() + 1);
+        FSMeasurementC two;
+        ASSERT_TRUE(two.load(a.observations[1].recordRef));
+        EXPECT_EQ(two.getFace(), 2);
     }
 }
 

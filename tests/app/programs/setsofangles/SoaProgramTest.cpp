@@ -19,6 +19,8 @@
 #include "app/programs/traverse/setsofangles/SoaToleranceSet.h"
 #include "app/storage/FSSoaMeasC.h"
 #include "app/storage/FSSoaMeasIteratorC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "support/SqliteRows.h"
 
 namespace
 {
@@ -415,6 +417,43 @@ TEST_F(SoaProgramTest, AStationStoredAgainReplacesItsRecordsOrNothing)
     EXPECT_EQ(work().getTargetCount(), 3);
     EXPECT_EQ(work().getCycleCount(), 2);
     EXPECT_EQ(work().getClosureMode(), 0);
+}
+
+// The old records' deletes refused by the medium (the targets', or the
+// cycle results' after the others went): the memory box, the dialog and the
+// work data stay, no station written beside the old records. Allowed
+// again, the same key replaces them once.
+TEST_F(SoaProgramTest, AStationWhoseOldRecordsCannotBeDeletedWritesNothing)
+{
+    openStation();
+    storeStation("S1", 1.2, 2, 1, 1);
+    storeTarget("S1", "OLD", 1.0, 1);
+    storeCycle("S1", 1, 1, 0.1, 0.2, 3.0);
+    const std::string file = m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName(job(), FS_CONTENT_FIXPOINT));
+    for (const char* refused : {"OLD.fs_itemtype = 106", "OLD.fs_itemtype = 109"})
+    {
+        SCOPED_TRACE(refused);
+        const std::vector<std::string> before = sqliteRows(file);
+        fillStation("S1", 1.55, 3.0, 2.0);
+        ASSERT_NO_FATAL_FAILURE(refuseWrites(job().c_str(), FS_CONTENT_FIXPOINT, refused, true));
+        pushKey(KEY_SOFT1);
+        pushKey(KEY_SOFT1);
+        EXPECT_EQ(boxes([&] { pressSoftkey(SoaSetStationDlgC::KEY_SAVE); }, 1),
+                  (std::vector<int>{31650, 31654, BOX_MEMORY}));
+        allowWrites();
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(topId(), SoaSetStationDlgC::DIALOG_ID);
+        EXPECT_FALSE(work().isStationSet());
+        EXPECT_EQ(sqliteRows(file), before);
+    }
+    pushKey(KEY_SOFT1);
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(boxes([&] { pressSoftkey(SoaSetStationDlgC::KEY_SAVE); }, 0), (std::vector<int>{31650, 31654}));
+    EXPECT_EQ(topId(), SoaSetTargetDlgC::DIALOG_ID);
+    ASSERT_EQ(stations().size(), 1u);
+    EXPECT_EQ(stations()[0].m_value1, 1.55);
+    EXPECT_TRUE(targets().empty());
+    EXPECT_TRUE(cycleResults().empty());
 }
 
 TEST_F(SoaProgramTest, TargetsAreEnteredSteppedAndStored)

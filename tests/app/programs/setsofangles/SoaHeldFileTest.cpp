@@ -1,0 +1,230 @@
+// The sets-of-angles look-ups that decide what goes, with the job's file
+// held by another program (Python's sqlite3 in BEGIN EXCLUSIVE) that lets go
+// right after the look-up gave up: a station's records deleted, a cycle's
+// stored results deleted, the checks' marks on the stored pointings and the
+// tolerance code replaced.
+// Each fails, says so (box 6745 naming the job) and leaves the job's rows
+// (read by sqlite3) and the run as they were, even though the write that
+// would follow meets a free file; let go, the same action acts once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SoaFixture.h"
+#include "app/framework/KeyCodes.h"
+#include "app/programs/traverse/setsofangles/SoaJobRecords.h"
+#include "app/programs/traverse/setsofangles/SoaMeasureDlgC.h"
+#include "app/programs/traverse/setsofangles/SoaStoredRecords.h"
+#include "app/programs/traverse/setsofangles/SoaToleranceSet.h"
+#include "app/storage/FSCodelistNameC.h"
+#include "app/storage/FSSoaMeasIteratorC.h"
+#include "app/storage/ISConnectionC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "support/LetGoVfs.h"
+#include "support/LockHolderC.h"
+#include "support/SqliteRows.h"
+
+namespace
+{
+using namespace soatest;
+
+class SoaHeldFileTest : public SoaFixture
+{
+protected:
+    void SetUp() override
+    {
+        letgovfs::install();
+        SoaFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The wait for a held file gives up at once: what is tested is what
+        // the give-up leaves.
+        m_retries = FSStorageC::getInstance()->getConnection().setBusyRetries(0);
+        storeStation("S1", 1.5, 2, 3, 1);
+        storeTarget("S1", "T1", 1.6, 1);
+        storeTarget("S1", "T2", 1.6, 2);
+        SoaLimitsT limits;
+        for (double& v : limits.values)
+            v = 5.0;
+        limits.values[SoaLimitsT::SD_DIF] = 0.01;
+        limits.values[SoaLimitsT::SD_DIF_C] = 0.01;
+        work().setLimits(limits);
+        work().setStation(fix("S1"));
+        work().setTargetCount(2);
+        work().setCycleCount(3);
+        work().setClosureMode(1);
+        work().setTargetsSet(true);
+    }
+    void TearDown() override
+    {
+        FSStorageC::getInstance()->getConnection().setBusyRetries(m_retries);
+        SoaFixture::TearDown();
+        letgovfs::uninstall();
+    }
+    // Three stored cycles, target 2's direction off in cycle 2; cycle 2's
+    // pointings of target T2 stored unmarked.
+    void storeRun()
+    {
+        for (int c = 1; c <= 3; ++c)
+        {
+            storeCycle("S1", 1, c, 0.0, 0.01, 40.0);
+            storeCycle("S1", 2, c, 1.0 + (c == 2 ? arcsec(30.0) : 0.0), 0.02, 60.0);
+        }
+        for (int face = 0; face < 2; ++face)
+        {
+            FSSoaMeasC m;
+            std::strcpy(m.m_id1, "S1");
+            std::strcpy(m.m_id2, "T2");
+            m.m_set = 2;
+            m.m_number2 = static_cast<std::int16_t>(face);
+            m.m_number3 = 0;
+            m.m_angle1 = m.m_angle2 = 1.0;
+            m.m_value5 = m.m_value6 = 60.0;
+            ASSERT_TRUE(soaWritePointing(fix(job().c_str()), m));
+        }
+        for (int c = 1; c <= 3; ++c)
+            work().setCyclePending(c, 0);
+    }
+    std::string fileOf(const std::string& jobName, int content) const
+    {
+        return m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName(jobName, content));
+    }
+    // The action under a hold that the holder lets go of right after the
+    // look-up gave up: its answer; the boxes shown are noted.
+    bool underHold(const std::string& file, int keys, const std::function<bool()>& act)
+    {
+        const std::string folder = m_root.host("holder");
+        std::filesystem::create_directories(folder);
+        LockHolderC holder(file, "exclusive", folder);
+        EXPECT_TRUE(holder.holds()) << holder.answer();
+        ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+        const std::uint64_t giveUps = connection.getBusyGiveUps();
+        letgovfs::arm(std::filesystem::path(file).filename().string(),
+                      [&] { return connection.getBusyGiveUps() > giveUps; }, [&] { holder.release(); });
+        for (int k = 0; k < keys; ++k)
+            pushKey(KEY_SOFT1);
+        const bool acted = act();
+        letgovfs::disarm();
+        holder.release();
+        return acted;
+    }
+    // A station's records of the kind deleted as the station and target
+    // dialogs do: in a transaction that a failed delete rolls back.
+    static bool inOwnTransaction(std::uint8_t type)
+    {
+        FSStorageC* storage = FSStorageC::getInstance();
+        const bool own = storage->transaction(FSStorageC::TRANSACTION_BEGIN);
+        const bool deleted = soaDeleteStationRecords(fix("S1"), type);
+        if (own)
+            storage->transaction(deleted ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
+        return deleted;
+    }
+    std::vector<int> shownSince(std::size_t before) const
+    {
+        return std::vector<int>(m_factory.shown.begin() + static_cast<long>(before), m_factory.shown.end());
+    }
+    static int markedPointings()
+    {
+        int marked = 0;
+        for (const FSSoaMeasC& m : stored<FSSoaMeasIteratorC, FSSoaMeasC>())
+            marked += m.m_number3 == 1 && m.m_set == 2 && std::string(m.m_id2) == "T2" ? 1 : 0;
+        return marked;
+    }
+
+    int m_retries = 0;
+};
+
+TEST_F(SoaHeldFileTest, EachDeleteWhoseLookUpCannotReadChangesNothingAndActsOnceLetGo)
+{
+    ASSERT_NO_FATAL_FAILURE(storeRun());
+    ASSERT_TRUE(storeSoaToleranceSet(work().getLimits()));
+    ASSERT_EQ(soaCodes().size(), 1u);
+    const std::string points = fileOf(job(), FS_CONTENT_FIXPOINT);
+    const std::string codes = fileOf(FS_CODELIST_JOB, FS_CONTENT_CODELIST);
+    SoaMeasureDlgC dialog(nullptr);
+    struct CaseT
+    {
+        const char* what;
+        const std::string& file;
+        // The box it shows (6745, naming the job for its file); 0: none,
+        // the caller's.
+        int box;
+        bool namesJob;
+        std::function<bool()> act;
+        // What the job holds once the action took.
+        std::function<bool()> took;
+    };
+    const CaseT cases[] = {
+        {"a station's cycle results", points, 0, false, [] { return inOwnTransaction(FS_ITEM_SOA_CYCLE_RESULT); },
+         [] { return cycleResults().empty(); }},
+        {"a station's targets", points, 0, false, [] { return inOwnTransaction(FS_ITEM_SOA_TARGET); },
+         [] { return targets().empty(); }},
+        {"one cycle's stored results", points, 6745, true, [&] { return dialog.deleteStoredCycleResults(2); },
+         [] {
+             for (const FSSoaResultForCycleC& r : cycleResults())
+                 if (r.m_cycle == 2)
+                     return false;
+             return true;
+         }},
+        {"the tolerance code replaced", codes, 6745, false, [this] { return storeSoaToleranceSet(work().getLimits()); },
+         [] { return soaCodes().size() == 1u; }},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> rowsBefore = sqliteRows(c.file);
+        ASSERT_FALSE(rowsBefore.empty());
+        const std::size_t shownBefore = m_factory.shown.size();
+        EXPECT_FALSE(underHold(c.file, c.box != 0 ? 1 : 0, c.act));
+        EXPECT_EQ(shownSince(shownBefore), c.box != 0 ? std::vector<int>{c.box} : std::vector<int>{});
+        if (c.namesJob && m_factory.lines.size() > shownBefore)
+        {
+            std::vector<std::string> lines;
+            for (const std::string& line : m_factory.lines[shownBefore])
+                if (line != "" && line != " ")
+                    lines.push_back(line);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), job());
+        }
+        EXPECT_TRUE(drainPending().empty());
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(sqliteRows(c.file), rowsBefore);
+        EXPECT_EQ(soaCodes().size(), 1u);
+
+        // Let go: the same action takes its records once.
+        EXPECT_TRUE(c.act());
+        EXPECT_TRUE(c.took());
+        EXPECT_EQ(soaCodes().size(), 1u);
+    }
+}
+
+// The checks' marks: a pointing list that could not be read marks nothing
+// and says so; let go, the target's two pointings of the cycle are marked.
+TEST_F(SoaHeldFileTest, MarksWhosePointingsCannotBeReadWriteNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(storeRun());
+    const std::string points = fileOf(job(), FS_CONTENT_FIXPOINT);
+    const std::vector<std::string> rowsBefore = sqliteRows(points);
+    {
+        SoaMeasureDlgC dialog(nullptr);
+        const std::size_t shownBefore = m_factory.shown.size();
+        underHold(points, 1, [&] {
+            dialog.markStoredMeasurements(fix("S1"), 2, 2);
+            return true;
+        });
+        EXPECT_EQ(shownSince(shownBefore), std::vector<int>{6745});
+        EXPECT_TRUE(drainPending().empty());
+        EXPECT_FALSE(inTransaction());
+        EXPECT_EQ(sqliteRows(points), rowsBefore);
+        EXPECT_EQ(markedPointings(), 0);
+    }
+    SoaMeasureDlgC dialog(nullptr);
+    dialog.markStoredMeasurements(fix("S1"), 2, 2);
+    EXPECT_EQ(markedPointings(), 2);
+    EXPECT_EQ(sqliteRows(points).size(), rowsBefore.size());
+}
+
+} // namespace
