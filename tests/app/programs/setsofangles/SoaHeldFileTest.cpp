@@ -232,7 +232,8 @@ TEST_F(SoaHeldFileTest, MarksWhosePointingsCannotBeReadWriteNothing)
 
 // The redo question of a start with no cycle left, answered yes while
 // another program holds the job's file (taken as the question shows): the
-// cycle's stored results cannot be read, so the redo does not begin. Box
+// cycle's stored pointings or results cannot be read, so the redo does not
+// begin, even when the holder lets go right after the first read gave up. Box
 // 6745 names the job, the job's rows stay, and the run (cycle, position,
 // face, redo list and marks) and the cycle shown stay as the question found
 // them. Let go, the next start asks again and the same answer redoes the
@@ -261,16 +262,28 @@ TEST_F(SoaHeldFileTest, ARedoWhoseCycleCannotBeReadDoesNotBeginAndBeginsOnceLetG
     RunT runAsked{};
     const std::string folder = m_root.host("holder");
     std::filesystem::create_directories(folder);
-    std::unique_ptr<LockHolderC> holder;
-    m_factory.onShow = [&](int id) {
-        if (id != 31675 || holder != nullptr)
-            return;
-        rowsAsked = sqliteRows(points);
-        runAsked = run();
-        holder = std::make_unique<LockHolderC>(points, "exclusive", folder);
-    };
-    const std::size_t shownBefore = m_factory.shown.size();
+    // Held throughout, or let go right after the first look-up gave up (the
+    // cycle's pointings read for the redo): the delete that follows would
+    // meet a free file.
+    for (const bool letGoAfterRead : {false, true})
     {
+        SCOPED_TRACE(letGoAfterRead ? "let go after the first read" : "held throughout");
+        std::unique_ptr<LockHolderC> holder;
+        ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+        m_factory.onShow = [&](int id) {
+            if (id != 31675 || holder != nullptr)
+                return;
+            rowsAsked = sqliteRows(points);
+            runAsked = run();
+            holder = std::make_unique<LockHolderC>(points, "exclusive", folder);
+            if (!letGoAfterRead)
+                return;
+            const std::uint64_t giveUps = connection.getBusyGiveUps();
+            letgovfs::arm(std::filesystem::path(points).filename().string(),
+                          [&connection, giveUps] { return connection.getBusyGiveUps() > giveUps; },
+                          [&holder] { holder->release(); });
+        };
+        const std::size_t shownBefore = m_factory.shown.size();
         work().setStarted(false);
         SoaMeasureDlgC dialog(nullptr);
         asked = &dialog;
@@ -281,6 +294,7 @@ TEST_F(SoaHeldFileTest, ARedoWhoseCycleCannotBeReadDoesNotBeginAndBeginsOnceLetG
         pushKey(KEY_SOFT1);
         push(new MeasurementEvtC());
         dialog.activate();
+        letgovfs::disarm();
         m_factory.onShow = nullptr;
         ASSERT_NE(holder, nullptr);
         EXPECT_TRUE(holder->holds()) << holder->answer();
