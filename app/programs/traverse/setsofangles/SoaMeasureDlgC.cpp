@@ -792,7 +792,14 @@ void SoaMeasureDlgC::storeCycleAndGoOn(int k, const FixStringT& jobName, const F
             return;
         }
         nextRedoCycle(c);
-        reloadCycle(station);
+        if (!reloadCycle(station))
+        {
+            whole.rollback();
+            IntMemoryFullDlgC box;
+            box.run();
+            rolledBack();
+            return;
+        }
         if (!deleteStoredCycleResults(m_workData->getCurrentCycle()) || !commitJobAction(whole))
         {
             rolledBack();
@@ -880,11 +887,17 @@ bool SoaMeasureDlgC::finishRun(const FixStringT& jobName, const FixStringT& stat
             m_workData->setCurrentCycle(m_workData->getRedoCycle(0));
             m_workData->setCurrentPointing(1);
             m_workData->setRedoMode(true);
-            reloadCycle(station);
+            const bool reloaded = reloadCycle(station);
             m_workData->setCycleCheckFailed(false);
             // The cycle's stored results go (read by the reload first): a
-            // refused delete (its box shown) begins no redo over them.
-            if (!deleteStoredCycleResults(m_workData->getCurrentCycle()))
+            // reload that could not read or a refused delete (its box
+            // shown) begins no redo.
+            if (!reloaded)
+            {
+                IntMemoryFullDlgC box;
+                box.run();
+            }
+            if (!reloaded || !deleteStoredCycleResults(m_workData->getCurrentCycle()))
             {
                 m_workData->restoreState(*before);
                 return true;
@@ -1005,9 +1018,12 @@ bool SoaMeasureDlgC::findStoredPointing(const FixStringT& stationId, int target,
     return any;
 }
 
-void SoaMeasureDlgC::reloadCycle(const FixStringT& station)
+bool SoaMeasureDlgC::reloadCycle(const FixStringT& station)
 {
     BusyStateGuardC busy;
+    // A pointing that could not be read may be stored: the caller begins
+    // no redo over positions it would take for unmeasured.
+    const FSReadWatchC watch;
     const int c = m_workData->getCurrentCycle();
     const int n = m_targetCount;
     const int P = pointingsPerFace();
@@ -1065,6 +1081,7 @@ void SoaMeasureDlgC::reloadCycle(const FixStringT& station)
                 m_workData->markPointingForRedo(last - i + 1, group);
             }
     }
+    return !watch.failed();
 }
 
 void SoaMeasureDlgC::markStoredMeasurements(const FixStringT& stationId, int target, int cycle)

@@ -61,7 +61,8 @@ public:
     // Writes the cycle's pointings and results in one transaction; false
     // when it failed (nothing of it stored, its box shown).
     bool storeCycle(const FixStringT& jobName, const FixStringT& stationId, bool redo);
-    void reloadCycle(const FixStringT& stationId);
+    // False when a pointing could not be read (the positions then unknown).
+    bool reloadCycle(const FixStringT& stationId);
     // The newest stored pointing of the target entry in that cycle and face;
     // false when none is stored.
     bool findStoredPointing(const FixStringT& stationId, int target, int cycle, int face, FSSoaMeasC& found);

@@ -8,13 +8,16 @@
 // would follow meets a free file; let go, the same action acts once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "SoaFixture.h"
 #include "app/framework/KeyCodes.h"
+#include "app/framework/MeasurementEvtC.h"
 #include "app/programs/traverse/setsofangles/SoaJobRecords.h"
 #include "app/programs/traverse/setsofangles/SoaMeasureDlgC.h"
 #include "app/programs/traverse/setsofangles/SoaStoredRecords.h"
@@ -225,6 +228,118 @@ TEST_F(SoaHeldFileTest, MarksWhosePointingsCannotBeReadWriteNothing)
     dialog.markStoredMeasurements(fix("S1"), 2, 2);
     EXPECT_EQ(markedPointings(), 2);
     EXPECT_EQ(sqliteRows(points).size(), rowsBefore.size());
+}
+
+// The redo question of a start with no cycle left, answered yes while
+// another program holds the job's file (taken as the question shows): the
+// cycle's stored pointings or results cannot be read, so the redo does not
+// begin, even when the holder lets go right after the first read gave up. Box
+// 6745 names the job, the job's rows stay, and the run (cycle, position,
+// face, redo list and marks) and the cycle shown stay as the question found
+// them. Let go, the next start asks again and the same answer redoes the
+// cycle once.
+TEST_F(SoaHeldFileTest, ARedoWhoseCycleCannotBeReadDoesNotBeginAndBeginsOnceLetGo)
+{
+    ASSERT_NO_FATAL_FAILURE(storeRun());
+    ASSERT_EQ(devSetStatus(122, 0), 0);
+    const std::string points = fileOf(job(), FS_CONTENT_FIXPOINT);
+    struct RunT
+    {
+        int cycle, pointing, face, redoCount, redoCycle, shownCycle;
+        bool redoMode, checkFailed;
+        std::vector<int> marks;
+        bool operator==(const RunT&) const = default;
+    };
+    SoaMeasureDlgC* asked = nullptr;
+    auto run = [&] {
+        RunT r{work().getCurrentCycle(), work().getCurrentPointing(), work().getFace(), work().getRedoCount(),
+               work().getRedoCycle(0), asked->getShownCycle(), work().isRedoMode(), work().isCycleCheckFailed(), {}};
+        for (int p = 1; p <= 4; ++p)
+            r.marks.push_back(work().getPointing(p).m_number3);
+        return r;
+    };
+    std::vector<std::string> rowsAsked;
+    RunT runAsked{};
+    const std::string folder = m_root.host("holder");
+    std::filesystem::create_directories(folder);
+    // Held throughout, or let go right after the first look-up gave up (the
+    // cycle's pointings read for the redo): the delete that follows would
+    // meet a free file.
+    for (const bool letGoAfterRead : {false, true})
+    {
+        SCOPED_TRACE(letGoAfterRead ? "let go after the first read" : "held throughout");
+        std::unique_ptr<LockHolderC> holder;
+        ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+        m_factory.onShow = [&](int id) {
+            if (id != 31675 || holder != nullptr)
+                return;
+            rowsAsked = sqliteRows(points);
+            runAsked = run();
+            holder = std::make_unique<LockHolderC>(points, "exclusive", folder);
+            if (!letGoAfterRead)
+                return;
+            const std::uint64_t giveUps = connection.getBusyGiveUps();
+            letgovfs::arm(std::filesystem::path(points).filename().string(),
+                          [&connection, giveUps] { return connection.getBusyGiveUps() > giveUps; },
+                          [&holder] { holder->release(); });
+        };
+        const std::size_t shownBefore = m_factory.shown.size();
+        work().setStarted(false);
+        SoaMeasureDlgC dialog(nullptr);
+        asked = &dialog;
+        // The pairs box, the redo question (yes), box 6745; the face I a
+        // redo begun would wait for is left unused.
+        pushKey(KEY_SOFT1);
+        pushKey(KEY_SOFT1);
+        pushKey(KEY_SOFT1);
+        push(new MeasurementEvtC());
+        dialog.activate();
+        letgovfs::disarm();
+        m_factory.onShow = nullptr;
+        ASSERT_NE(holder, nullptr);
+        EXPECT_TRUE(holder->holds()) << holder->answer();
+        const std::vector<int> shown = shownSince(shownBefore);
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(std::vector<int>(shown.end() - 2, shown.end()), (std::vector<int>{31675, 6745}));
+        std::vector<std::string> lines;
+        for (const std::string& line : m_factory.lines.back())
+            if (line != "" && line != " ")
+                lines.push_back(line);
+        EXPECT_EQ(lines.empty() ? std::string() : lines.front(), job());
+        EXPECT_EQ(drainPending(), std::vector<std::int32_t>{-static_cast<std::int32_t>(UI_EVENT_MEASUREMENT)});
+        EXPECT_FALSE(inTransaction());
+        EXPECT_TRUE(run() == runAsked);
+        EXPECT_FALSE(work().isRedoMode());
+        EXPECT_EQ(runAsked.redoCount, 1);
+        holder->release();
+        EXPECT_EQ(sqliteRows(points), rowsAsked);
+        FSStorageC::getInstance()->endUserAction();
+    }
+    ASSERT_FALSE(rowsAsked.empty());
+
+    // Let go: the next start asks again, and yes redoes cycle 2 once.
+    work().setStarted(false);
+    SoaMeasureDlgC dialog(nullptr);
+    asked = &dialog;
+    const std::size_t shownLetGo = m_factory.shown.size();
+    pushKey(KEY_SOFT1);
+    pushKey(KEY_SOFT1);
+    push(new MeasurementEvtC());
+    dialog.activate();
+    EXPECT_TRUE(drainPending().empty());
+    const std::vector<int> shown = shownSince(shownLetGo);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 31675), 1);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 6745), 0);
+    EXPECT_TRUE(work().isRedoMode());
+    EXPECT_EQ(work().getCurrentCycle(), 2);
+    EXPECT_EQ(dialog.getShownCycle(), 2);
+    std::vector<int> cycles;
+    for (const FSSoaResultForCycleC& r : cycleResults())
+        cycles.push_back(r.m_cycle);
+    std::sort(cycles.begin(), cycles.end());
+    EXPECT_EQ(cycles, (std::vector<int>{1, 1, 3, 3}));
+    // Only cycle 2's two results went.
+    EXPECT_EQ(sqliteRows(points).size() + 2, rowsAsked.size());
 }
 
 } // namespace
