@@ -171,6 +171,15 @@ int showUnopenedJobBox(const char* name, FixStringT (&lines)[IndividualMsgBoxC::
     return box.run();
 }
 
+// The box's lines after the name (its first line), from a table of texts.
+template <std::size_t N>
+void loadBoxLines(FixStringT (&lines)[IndividualMsgBoxC::LINES], const TEXT_ID (&texts)[N])
+{
+    static_assert(N < IndividualMsgBoxC::LINES, "the name takes the first line");
+    for (std::size_t i = 0; i < N; ++i)
+        lines[i + 1].loadText(texts[i]);
+}
+
 // Whether the job folder is reached through a link: no job there is opened
 // or made, whatever its name.
 bool jobFolderLinked()
@@ -181,8 +190,7 @@ bool jobFolderLinked()
 
 void jobFolderLinkLines(FixStringT (&lines)[IndividualMsgBoxC::LINES])
 {
-    for (int i = 0; i < 4; ++i)
-        lines[i + 1].loadText(CURRENT_JOB_FOLDER_LINK[i]);
+    loadBoxLines(lines, CURRENT_JOB_FOLDER_LINK);
 }
 
 // The box of a job that cannot be opened or made: its folder is reached
@@ -285,8 +293,7 @@ bool leftOutLines(const ISDatabaseC::LeftOutT& leftOut, FixStringT (&lines)[Indi
     // Kept under its own name: what stops it is the news, not where it is.
     if (leftOut.undecided)
     {
-        for (int i = 0; i < 3; ++i)
-            lines[i + 1].loadText(CURRENT_JOB_UNOPENED_UNDECIDED[i]);
+        loadBoxLines(lines, CURRENT_JOB_UNOPENED_UNDECIDED);
         return false;
     }
     // The folder is the link, not the file: named as the cause.
@@ -297,14 +304,12 @@ bool leftOutLines(const ISDatabaseC::LeftOutT& leftOut, FixStringT (&lines)[Indi
     }
     if (leftOut.block == ISDatabaseC::LeftOutT::BLOCK_LINK)
     {
-        for (int i = 0; i < 2; ++i)
-            lines[i + 1].loadText(CURRENT_JOB_UNOPENED_LINK[i]);
+        loadBoxLines(lines, CURRENT_JOB_UNOPENED_LINK);
         return false;
     }
     if (leftOut.block == ISDatabaseC::LeftOutT::BLOCK_JOURNAL)
     {
-        for (int i = 0; i < 3; ++i)
-            lines[i + 1].loadText(CURRENT_JOB_UNOPENED_JOURNAL[i]);
+        loadBoxLines(lines, CURRENT_JOB_UNOPENED_JOURNAL);
         return false;
     }
     lines[1].loadText(CURRENT_JOB_UNOPENED_LINES[0]);
@@ -403,8 +408,7 @@ bool replaceUnopenableCurrentJob()
     else if (currentJobUndecided(name))
     {
         // Sound, and taken once the job folder can decide its commit.
-        for (int i = 0; i < 3; ++i)
-            lines[i + 1].loadText(CURRENT_JOB_UNOPENED_UNDECIDED[i]);
+        loadBoxLines(lines, CURRENT_JOB_UNOPENED_UNDECIDED);
         if (other[0] != '\0')
         {
             lines[4].loadText(CURRENT_JOB_UNOPENED_NOW);
@@ -416,8 +420,7 @@ bool replaceUnopenableCurrentJob()
     }
     else
     {
-        for (int i = 0; i < 3; ++i)
-            lines[i + 1].loadText(CURRENT_JOB_UNOPENED_LINES[i]);
+        loadBoxLines(lines, CURRENT_JOB_UNOPENED_LINES);
         if (other[0] != '\0')
             lines[4].assignNarrow(other);
         else
