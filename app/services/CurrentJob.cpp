@@ -454,9 +454,9 @@ void nameJobFilesLeftOut()
 
 namespace
 {
-// nameCurrentJobInUse, and with anyJob any other job found busy in this
-// action when the current one is not.
-bool nameJobInUse(int* answer, bool anyJob)
+// The job nameCurrentJobInUse names, and with anyJob any other job found
+// busy in this action when the current one is not; taken as told.
+bool takeJobInUse(bool anyJob, std::string& held)
 {
     FSStorageC* storage = FSStorageC::getInstance();
     if (storage == nullptr)
@@ -466,7 +466,7 @@ bool nameJobInUse(int* answer, bool anyJob)
     // Both taken: told once in this action (the files are not waited for
     // again in it; the next action waits for them again).
     ISDatabaseC& database = storage->getDatabase();
-    std::string held;
+    held.clear();
     const bool measurements = current[0] != '\0' && database.takeJobFileBusy(current, FS_CONTENT_MEASUREMENT);
     const bool points = current[0] != '\0' && database.takeJobFileBusy(current, FS_CONTENT_FIXPOINT);
     if (measurements || points)
@@ -484,14 +484,15 @@ bool nameJobInUse(int* answer, bool anyJob)
         held = current;
     else
         return false;
-    const char* name = held.c_str();
-    devDbgLogPrintf("QELM", "CurrentJob", "job %s: its file is in use by another program, nothing stored", name);
-    FixStringT lines[IndividualMsgBoxC::LINES];
-    lines[1].loadText(CURRENT_JOB_UNOPENED_LINES[0]);
-    lines[2].loadText(CURRENT_JOB_UNOPENED_IN_USE[0]);
-    lines[3].loadText(CURRENT_JOB_IN_USE_NOW[0]);
-    lines[4].loadText(CURRENT_JOB_IN_USE_NOW[1]);
-    const int shown = showUnopenedJobBox(name, lines);
+    return true;
+}
+
+bool nameJobInUse(int* answer, bool anyJob)
+{
+    std::string held;
+    if (!takeJobInUse(anyJob, held))
+        return false;
+    const int shown = showJobInUseBox(held.c_str());
     if (answer != nullptr)
         *answer = shown;
     return true;
@@ -506,6 +507,24 @@ bool nameCurrentJobInUse(int* answer)
 bool nameHeldJobInUse(int* answer)
 {
     return nameJobInUse(answer, true);
+}
+
+std::string takeHeldJobInUse()
+{
+    std::string held;
+    takeJobInUse(true, held);
+    return held;
+}
+
+int showJobInUseBox(const char* name)
+{
+    devDbgLogPrintf("QELM", "CurrentJob", "job %s: its file is in use by another program, nothing stored", name);
+    FixStringT lines[IndividualMsgBoxC::LINES];
+    lines[1].loadText(CURRENT_JOB_UNOPENED_LINES[0]);
+    lines[2].loadText(CURRENT_JOB_UNOPENED_IN_USE[0]);
+    lines[3].loadText(CURRENT_JOB_IN_USE_NOW[0]);
+    lines[4].loadText(CURRENT_JOB_IN_USE_NOW[1]);
+    return showUnopenedJobBox(name, lines);
 }
 
 bool ensureJobOpen(std::uint8_t code)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/framework/TimeStampT.h"
 #include "app/storage/FSRecordRefT.h"
@@ -48,6 +49,12 @@ bool nameCurrentJobInUse(int* answer = nullptr);
 // one held, else the other job the action found held (a commit over two
 // jobs names the one another program holds).
 bool nameHeldJobInUse(int* answer = nullptr);
+// The job nameHeldJobInUse would name, taken as told without a box ("" for
+// none): for a box a later action shows (an import ends at its next tick,
+// when this action's marks are gone).
+std::string takeHeldJobInUse();
+// The box nameHeldJobInUse shows for the job; its answer.
+int showJobInUseBox(const char* name);
 // The share of the job database still free, in percent; 0 without one.
 double getJobMemoryUsePercent();
 // A corrections record when the current job has none or they changed.

@@ -20,6 +20,7 @@
 #include "app/framework/KeyEvtC.h"
 #include "app/framework/NopCmdC.h"
 #include "app/framework/TimerEvtC.h"
+#include "app/services/CurrentJob.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -122,8 +123,12 @@ void ImportStatusDlgC::deactivate()
 
 void ImportStatusDlgC::setState(std::int32_t state)
 {
-    if (m_state == STATE_SOUND)
-        m_state = state;
+    if (m_state != STATE_SOUND)
+        return;
+    m_state = state;
+    // Known only in the action whose store failed; the box comes later.
+    if (state == STATE_STORAGE_FULL)
+        m_heldJob = takeHeldJobInUse();
 }
 
 void ImportStatusDlgC::abortImport(CommandC*& command)
@@ -352,7 +357,14 @@ void ImportStatusDlgC::pollAndRedraw()
 std::int32_t ImportStatusDlgC::showStateBox(std::int32_t state)
 {
     // The boxes are the export's: 2 cancelled, 5 out of range (14932),
-    // 8 nothing imported (14933), 11 not applied (14930).
+    // 8 nothing imported (14933), 11 not applied (14930). A store another
+    // program's hold on the job's file stopped names that job; the data
+    // manager follows, as after a full memory, to import again.
+    if (state == STATE_STORAGE_FULL && !m_heldJob.empty())
+    {
+        showJobInUseBox(m_heldJob.c_str());
+        return 1;
+    }
     return DamExpStatusDlgC::showTransferError(state);
 }
 

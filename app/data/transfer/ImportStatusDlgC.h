@@ -84,8 +84,9 @@ public:
     // the line was cut (it goes on); nul is true when the line read holds
     // a NUL byte (the text stops there).
     static short readWideLine(std::FILE* file, char16_t* buffer, std::size_t capacity, bool& ended, bool& nul);
-    // The box of a transfer state; 1 when the full-memory box was answered 1.
-    static std::int32_t showStateBox(std::int32_t state);
+    // The box of a transfer state; 1 when the full-memory box was answered 1
+    // (or the box naming a job another program holds was shown).
+    std::int32_t showStateBox(std::int32_t state);
 
 protected:
     // dialogId: the layout's (14740 or 14750); the lines take id + 1 and
@@ -155,6 +156,9 @@ private:
     long m_fileSize;
     float m_progress;
     std::int32_t m_state;
+    // The job whose file another program held when the import's store
+    // failed: its end box names it, not a full memory.
+    std::string m_heldJob;
     bool m_done;
     bool m_firstActivation;
     bool m_running;

@@ -619,7 +619,11 @@ short DxfImportC::storePoint(FSFixedPointC& point, std::int32_t& conflictMode)
     if (!point.checkCoordinates())
         return RESULT_NOT_TAKEN;
     FSRecordRefT ref;
-    if (conflictMode == IMPORT_NO_CHECK || !findImportedId(m_jobName, point.getPointId(), ref))
+    const ImportIdLookupT found =
+        conflictMode == IMPORT_NO_CHECK ? IMPORT_ID_FREE : lookUpImportedId(m_jobName, point.getPointId(), ref);
+    if (found == IMPORT_ID_UNREAD)
+        return RESULT_STORE_FAILED;
+    if (found == IMPORT_ID_FREE)
         return point.store() ? RESULT_STORED : RESULT_STORE_FAILED;
     switch (storeImportedFixedPoint(point, m_jobName, conflictMode, nullptr))
     {

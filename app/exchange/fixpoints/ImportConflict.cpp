@@ -6,6 +6,7 @@
 
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSFixedPointIteratorC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSTypes.h"
 #include "app/storage/FSUgtFixedPointC.h"
 
@@ -20,9 +21,9 @@ short overwriteImported(FSFixedPointC& point, const FSRecordRefT& ref)
         stored = std::make_unique<FSUgtFixedPointC>();
     else
         stored = std::make_unique<FSFixedPointC>();
-    if (!stored->load(ref))
+    // An old point that stays would stand beside the new one under its id.
+    if (!stored->load(ref) || !stored->deleteStored())
         return IMPORT_STORE_FAILED;
-    stored->deleteStored();
     return point.store() ? IMPORT_STORED : IMPORT_STORE_FAILED;
 }
 
@@ -35,7 +36,10 @@ short renameImported(FSFixedPointC& point, const char* jobName)
     {
         char candidate[FS_TEXT_CAPACITY] = {};
         renamedPointId(base, n, candidate);
-        if (findImportedId(jobName, candidate, ref))
+        const ImportIdLookupT found = lookUpImportedId(jobName, candidate, ref);
+        if (found == IMPORT_ID_UNREAD)
+            return IMPORT_STORE_FAILED;
+        if (found == IMPORT_ID_TAKEN)
             continue;
         point.setPointId(candidate);
         return point.store() ? IMPORT_STORED : IMPORT_STORE_FAILED;
@@ -44,14 +48,17 @@ short renameImported(FSFixedPointC& point, const char* jobName)
 }
 } // namespace
 
-bool findImportedId(const char* jobName, const char* pointId, FSRecordRefT& ref)
+ImportIdLookupT lookUpImportedId(const char* jobName, const char* pointId, FSRecordRefT& ref)
 {
+    const FSReadWatchC watch;
     FSFixedPointIteratorC points;
     points.setSortOrder(FSItemIteratorC::SORT_RECORD_ID, false);
-    if (!points.openExact(jobName, pointId) || points.getCount() <= 0)
-        return false;
-    points.getCurrentRef(ref);
-    return ref.isValid();
+    const bool any = points.openExact(jobName, pointId) && points.getCount() > 0;
+    if (any)
+        points.getCurrentRef(ref);
+    if (watch.failed())
+        return IMPORT_ID_UNREAD;
+    return any && ref.isValid() ? IMPORT_ID_TAKEN : IMPORT_ID_FREE;
 }
 
 void renamedPointId(const char* pointId, int n, char* out)
@@ -68,7 +75,11 @@ short storeImportedFixedPoint(FSFixedPointC& point, const char* jobName, std::in
     if (!point.checkCoordinates())
         return IMPORT_REFUSED;
     FSRecordRefT ref;
-    if (mode == IMPORT_NO_CHECK || !findImportedId(jobName, point.getPointId(), ref))
+    const ImportIdLookupT found =
+        mode == IMPORT_NO_CHECK ? IMPORT_ID_FREE : lookUpImportedId(jobName, point.getPointId(), ref);
+    if (found == IMPORT_ID_UNREAD)
+        return IMPORT_STORE_FAILED;
+    if (found == IMPORT_ID_FREE)
         return point.store() ? IMPORT_STORED : IMPORT_STORE_FAILED;
     short result = IMPORT_CONFLICT;
     switch (mode)

@@ -9,6 +9,7 @@
 #include "app/exchange/fixpoints/PoolValues.h"
 #include "app/framework/DevFacade.h"
 #include "app/storage/FSFixedPointC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -732,9 +733,19 @@ void XMLImportSerial::refuse(std::int32_t line)
 std::int32_t XMLImportSerial::storePoint(FSFixedPointC& point, std::int32_t& conflictMode, char* conflictId)
 {
     FSRecordRefT ref;
-    if (conflictMode == IMPORT_NO_CHECK || !findImportedId(m_jobName, point.getPointId(), ref))
+    const ImportIdLookupT found =
+        conflictMode == IMPORT_NO_CHECK ? IMPORT_ID_FREE : lookUpImportedId(m_jobName, point.getPointId(), ref);
+    if (found == IMPORT_ID_UNREAD)
+        return RESULT_STORE_FAILED;
+    if (found == IMPORT_ID_FREE)
         return point.store() ? RESULT_OK : RESULT_STORE_FAILED;
-    switch (storeImportedFixedPoint(point, m_jobName, conflictMode, conflictId))
+    // The job's file failing the conflict's lookup or delete ends the import
+    // as a failed store does: going on would leave the point undecided.
+    const FSReadWatchC watch;
+    const short stored = storeImportedFixedPoint(point, m_jobName, conflictMode, conflictId);
+    if (stored == IMPORT_STORE_FAILED && watch.failed())
+        return RESULT_STORE_FAILED;
+    switch (stored)
     {
     case IMPORT_STORED:
         return RESULT_OK;

@@ -52,6 +52,12 @@
 #include "devices/SPLMgr/TPLMgrC.h"
 #include "devices/interface/CDunvInterface.h"
 #include "devices/interface/TSMirtMsgEventC.h"
+#include "app/storage/ISConnectionC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "support/ClockPumpC.h"
+#include "support/LetGoVfs.h"
+#include "support/LockHolderC.h"
+#include "support/SqliteRows.h"
 
 namespace dam
 {
@@ -1640,6 +1646,111 @@ TEST_F(ImportTest, ADamagedCodeListIsNamedAsNotReadable)
 }
 
 // ---- what the screens show ---------------------------------------------------------------
+
+// ---- a job file another program holds -------------------------------------------------
+
+class ImportHeldTest : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        letgovfs::install();
+        ImportTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ImportTest::TearDown();
+        letgovfs::uninstall();
+    }
+};
+
+// An append whose point id is in the job asks, overwrites, skips or
+// renames by what the job holds. When the lookup cannot read the job (its
+// file held by another program, let go right after the read gave up) the
+// point is neither taken for a new one nor stored beside the old: the
+// import stores nothing and ends as a failed store. Once let go the same
+// import asks and overwrites once.
+TEST_F(ImportHeldTest, AnAppendWhoseIdLookupCannotReadTheJobStoresNothing)
+{
+    for (const auto& [id, value] : std::vector<std::pair<unsigned short, short>>{
+             {326, 1}, {327, 0}, {328, 1}, {329, 2}, {330, 3}, {331, 4}})
+        ASSERT_EQ(devSetStatus(id, value), 0);
+    stickFile("CONF.GSI", pointLine("C1", 501, 600) + "\r\n" + pointLine("C3", 503, 600) + "\r\n");
+    stickFile("CONF.XML", "<?xml version=\"1.0\"?>\n<LandXML>\n<Units><Metric linearUnit=\"meter\"/></Units>\n"
+                          "<CgPoints>\n<CgPoint name=\"C1\">600.0 501.0</CgPoint>\n"
+                          "<CgPoint name=\"C3\">600.0 503.0</CgPoint>\n</CgPoints>\n</LandXML>\n");
+    stickFile("conf.csv", "C1,501.0,600.0,1.0\r\nC3,503.0,600.0,1.0\r\n");
+    struct CaseT
+    {
+        const char* what;
+        const char* file;
+        std::function<ImportStatusDlgC*()> make;
+    } const cases[] = {
+        {"GSI", "CONF.GSI", [] { return new JobImportD("CONF", true); }},
+        {"LandXML", "CONF.XML", [] { return new DAMImpXmlStsDlgC("CONF", true); }},
+        {"ASCII", "conf.csv", [] { return new DAMImpAsciStsDlgC("CONF", true); }},
+    };
+    ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+    const std::string name = ISDatabaseC::makeFileName("CONF", FS_CONTENT_FIXPOINT);
+    const std::string folder = m_root.host("holder");
+    fs::create_directories(folder);
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        makeJob("CONF");
+        fixedPoint("CONF", "C1", 1.0);
+        fixedPoint("CONF", "C2", 2.0);
+        const std::string file = m_root.host("Internal Memory/DB/" + name);
+        const std::vector<std::string> before = sqliteRows(file);
+        ASSERT_FALSE(before.empty());
+        const int questions = shown(BOX_POINT_ID);
+        {
+            LockHolderC holder(file, "exclusive", folder);
+            ASSERT_TRUE(holder.holds()) << holder.answer();
+            const std::uint64_t giveUps = connection.getBusyGiveUps();
+            // Let go once the lookup's count and its row have both given up.
+            letgovfs::arm(
+                name, [&] { return connection.getBusyGiveUps() >= giveUps + 2; }, [&] { holder.release(); });
+            pick(c.file);
+            ImportStatusDlgC* dialog = c.make();
+            {
+                ::ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+                open(dialog);
+            }
+            letgovfs::disarm();
+            holder.release();
+            EXPECT_GT(connection.getBusyGiveUps(), giveUps);
+            EXPECT_EQ(dialog->getState(), ImportStatusDlgC::STATE_STORAGE_FULL);
+            EXPECT_EQ(shown(BOX_POINT_ID), questions) << "nothing asked about a point it could not look up";
+            // The end box names the job whose file was held, not a full memory.
+            EXPECT_EQ(tick(*dialog, {KEY_SOFT1}), std::vector<int>{BOX_INDIVIDUAL});
+            EXPECT_EQ(linesOf(BOX_INDIVIDUAL, 5),
+                      (std::vector<std::string>{"CONF", "cannot be opened: its file is", "in use by another program and",
+                                                "nothing was stored. Try again", "once that program lets go."}));
+            EXPECT_EQ(topId(), 7700) << "the data manager, to import again";
+        }
+        EXPECT_EQ(sqliteRows(file), before);
+        EXPECT_EQ(pointIds("CONF"), (std::vector<std::string>{"C1", "C2"}));
+        m_quill.reset();
+        QuillIC::install(nullptr);
+
+        // Let go: asked about C1 once, overwritten once, C3 stored.
+        pick(c.file);
+        pushKey(KEY_SOFT4);
+        pushKey(KEY_SOFT1);
+        ImportStatusDlgC* again = c.make();
+        open(again);
+        drainPending();
+        EXPECT_EQ(again->getState(), ImportStatusDlgC::STATE_SOUND);
+        EXPECT_EQ(shown(BOX_POINT_ID), questions + 1);
+        EXPECT_EQ(pointIds("CONF"), (std::vector<std::string>{"C2", "C1", "C3"}));
+        tick(*again);
+        m_quill.reset();
+        QuillIC::install(nullptr);
+        FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_FIXPOINT);
+        deleteJob("CONF");
+    }
+}
 
 TEST_F(ImportTest, TheScreensOfTheImports)
 {
