@@ -51,8 +51,14 @@ void CodeListCommandC::setName(int n)
         sendReplyCode(SERIAL_REPLY_REJECTED);
         return;
     }
-    // The line tells the name the list holds now, stored or not.
-    m_codes->setName(name, n);
+    // A name that could not be stored (the old record unreadable or kept,
+    // the job's file held) is refused, as a failed erase is: the line would
+    // read as done.
+    if (m_codes->setName(name, n) == 0)
+    {
+        sendReplyCode(SERIAL_REPLY_REJECTED);
+        return;
+    }
     sendListLine(n, m_count);
 }
 

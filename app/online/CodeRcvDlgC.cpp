@@ -41,13 +41,16 @@ CodeRcvDlgC::~CodeRcvDlgC()
         return;
     if (m_escape)
         sendReplyCode(SERIAL_REPLY_REJECTED);
+    else if (m_cutFailed)
+        sendReplyCode(SERIAL_REPLY_JOB_FAILED);
     else if (m_cancel)
         sendReplyCode(SERIAL_REPLY_OK);
     else if (!received)
         sendReplyCode(SERIAL_REPLY_JOB_FAILED);
+    else if (m_codes->setName(m_codes->getName(1), 1) == 0)
+        sendReplyCode(SERIAL_REPLY_JOB_FAILED);
     else
     {
-        m_codes->setName(m_codes->getName(1), 1);
         devSetSysValue(VALUE_ACTIVE_CODE_LIST, RECEIVED_CODE_LIST, 0);
         if (m_numberGiven)
             sendCodeListLine(m_codes->getName(1), 1, m_codes->getCodeCount(1));
@@ -63,9 +66,10 @@ bool CodeRcvDlgC::finish()
     // only them, a cancelled one (the computer's "c", the operator's escape)
     // only the stored ones, as they were.
     const bool cancelled = m_cancel || m_escape;
-    if (received)
-        idexTrimCodeList(m_before, !cancelled);
-    devSetSysAscii(TEXT_CODE_LIST_LENGTH, "");
+    m_cutFailed = received && !idexTrimCodeList(m_before, !cancelled);
+    // A list not cut keeps its length for the next start's clean-up.
+    if (!m_cutFailed)
+        devSetSysAscii(TEXT_CODE_LIST_LENGTH, "");
     return received;
 }
 

@@ -30,6 +30,8 @@ protected:
 private:
     int takeLine(const char* line);
     // The codes from before removed when codes came; false when none came.
+    // A list that could not be cut (the job's file held, I/O) notes
+    // m_cutFailed: it is whole, old and received codes together.
     bool finish();
 
     CodeListFileC* m_codes;
@@ -37,4 +39,5 @@ private:
     std::int32_t m_received = 0;
     bool m_numberGiven = false;
     bool m_endedOnLine = false;
+    bool m_cutFailed = false;
 };

@@ -85,10 +85,14 @@ int rollBackInterruptedImports()
         }
         else
         {
+            // A list that could not be cut back (its file held, I/O) is
+            // whole: the length stays for a later start.
             if (!formats->truncateCodeList(count, false))
                 plat::debugOutput(TRACE_SOURCE, SHUTDOWN_TRACE_CATEGORY,
-                                  "interrupted import: code list not cut back to %d records", static_cast<int>(count));
-            devSetSysAscii(TEXT_CODE_LIST_LENGTH, "");
+                                  "interrupted import: code list not cut back to %d records; kept for a later start",
+                                  static_cast<int>(count));
+            else
+                devSetSysAscii(TEXT_CODE_LIST_LENGTH, "");
         }
     }
     // Emptied in the pool file at once: left to the system tick, a crash

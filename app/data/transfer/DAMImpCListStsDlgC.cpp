@@ -67,9 +67,16 @@ void DAMImpCListStsDlgC::readFile()
             break;
         if (result == IDEX_RC_ABORTED)
         {
-            // The file, not the storage: named at the end.
-            m_sourceUnreadable = true;
-            setState(STATE_NOT_APPLIED);
+            // The storage (the name records could not be read or replaced:
+            // the job's file held, I/O) is told as a failed store; anything
+            // else is the file's, named at the end.
+            if (idexGetFirstError() == IDEX_IMPORT_CODE_LIST_FAILED)
+                setState(STATE_STORAGE_FULL);
+            else
+            {
+                m_sourceUnreadable = true;
+                setState(STATE_NOT_APPLIED);
+            }
             break;
         }
         if (++steps % STEPS_PER_POLL == 0)

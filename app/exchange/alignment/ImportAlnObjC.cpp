@@ -16,6 +16,7 @@
 #include "app/storage/FSR3dItemC.h"
 #include "app/storage/FSR3dLineC.h"
 #include "app/storage/FSR3dSpiralC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSTypes.h"
 #include "platform/CoreTypes.h"
 
@@ -172,10 +173,13 @@ bool ImportAlnObjC::processHeader()
     char jobName[FS_TEXT_CAPACITY] = {};
     std::strcpy(jobName, prefix);
     std::strcat(jobName, name);
+    // An alignment of the name refuses the import; one that could not be
+    // looked for may be there, and refuses it too.
+    const FSReadWatchC watch;
     FSR3dAlignmentIteratorC existing;
     existing.setKindFilter(alignmentKind);
     existing.setUnflaggedOnly(1);
-    if (existing.open(jobName) && existing.getCount() > 0)
+    if ((existing.open(jobName) && existing.getCount() > 0) || watch.failed())
         return false;
     m_alignment.setKind(alignmentKind);
     return m_alignment.setJobName(jobName);

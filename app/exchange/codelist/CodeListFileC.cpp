@@ -16,8 +16,10 @@
 #include "app/framework/DevFacade.h"
 #include "app/services/CodeListManagerC.h"
 #include "app/storage/FSCodelistC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 
 namespace
 {
@@ -130,28 +132,45 @@ int CodeListFileC::setName(const char* name, int n)
 {
     if (!isValidListNo(n))
         return 0;
+    // The old record's delete and the new record in one transaction: an
+    // old record that could not be read may be there, and two names are
+    // never left. The delete first, so that inside a caller's transaction
+    // a failed one has stored nothing.
+    FSWriteTransactionC whole(nullptr, {});
     FSCodelistNameC record;
     record.setName(name != nullptr ? name : "");
-    if (!record.store())
-        return 0;
-    codeListSetName(record.getName());
-    if (m_nameRef.isValid())
+    if (!deleteNameRecord() || !record.store() || !whole.commit())
     {
-        FSCodelistNameC old;
-        if (old.load(m_nameRef))
-            old.deleteStored();
+        whole.rollback();
+        return 0;
     }
+    codeListSetName(record.getName());
     record.getRecordRef(m_nameRef);
     return 1;
 }
 
-void CodeListFileC::removeStoredName()
+bool CodeListFileC::removeStoredName()
+{
+    FSWriteTransactionC whole(nullptr, {});
+    if (!deleteNameRecord() || !whole.commit())
+    {
+        whole.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool CodeListFileC::deleteNameRecord()
 {
     if (!m_nameRef.isValid())
-        return;
+        return true;
+    // Only a record that is not there is done with; one that could not be
+    // read may be.
+    const FSReadWatchC watch;
     FSCodelistNameC old;
     if (old.load(m_nameRef))
-        old.deleteStored();
+        return old.deleteStored();
+    return !watch.failed();
 }
 
 bool CodeListFileC::clearCodeList()

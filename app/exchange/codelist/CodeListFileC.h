@@ -33,9 +33,11 @@ public:
     // Counted again for list 1; 0 for any other.
     std::int16_t getCodeCount(int n);
     // 1: a name record with the name stored (the one found at creation
-    // deleted); 0: nothing changed.
+    // deleted); 0: nothing changed (the old record could not be read or
+    // deleted, or the new one not stored).
     int setName(const char* name, int n);
-    void removeStoredName();
+    // False: the record could not be read or deleted, and stays.
+    bool removeStoredName();
     bool clearCodeList();
 
     // A line with a code word; its words in the temporary pool.
@@ -56,6 +58,8 @@ public:
 
 private:
     bool receiveGsiWord(const char* word, bool& code);
+    // The name record found at creation deleted, or not there (no delete).
+    bool deleteNameRecord();
     bool restartCodes();
     bool findLine(std::uint8_t type, std::int32_t code);
     bool printFound(char* line);

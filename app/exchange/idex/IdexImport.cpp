@@ -18,8 +18,10 @@
 #include "app/storage/FSFixedPointC.h"
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSJobC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSStorageC.h"
 #include "app/storage/FSTypes.h"
+#include "app/storage/FSWriteTransactionC.h"
 #include "platform/CoreTypes.h"
 
 namespace
@@ -117,11 +119,24 @@ bool idexDeleteRecords(const std::vector<FSRecordRefT>& refs)
     return all;
 }
 
-bool idexFixedPointJobExists(const char* name)
+enum IdexJobLookupT
 {
+    IDEX_JOB_ABSENT,
+    IDEX_JOB_PRESENT,
+    // Registered but its file not attached, or the look-up failed: it may
+    // hold points.
+    IDEX_JOB_UNREADABLE,
+};
+
+IdexJobLookupT idexFixedPointJob(const char* name)
+{
+    const FSReadWatchC watch;
     std::string alias;
     int id = 0;
-    return idexStorage().getDatabase().findJob(name, FS_CONTENT_FIXPOINT, alias, id);
+    const ISDatabaseC::LookupT state = idexStorage().getDatabase().lookupJob(name, FS_CONTENT_FIXPOINT, alias, id);
+    if (watch.failed() || (state != ISDatabaseC::LOOKUP_OK && state != ISDatabaseC::LOOKUP_NOT_REGISTERED))
+        return IDEX_JOB_UNREADABLE;
+    return state == ISDatabaseC::LOOKUP_OK ? IDEX_JOB_PRESENT : IDEX_JOB_ABSENT;
 }
 
 bool idexCreateJob(const char* name)
@@ -145,18 +160,40 @@ short idexProject()
     devGetSysAscii(IDEX_TEXT_CURRENT_JOB, name);
     idexCopyCut(s.jobName, sizeof s.jobName, name);
     s.emptyPending = false;
-    if (idexFixedPointJobExists(s.jobName))
+    // A job or count that could not be read may hold points: the import
+    // would add beside them (or make a second job), so it ends here.
+    const IdexJobLookupT job = idexFixedPointJob(s.jobName);
+    if (job == IDEX_JOB_PRESENT)
     {
-        s.emptyPending = idexStorage().countItems(s.jobName, FS_CONTENT_FIXPOINT, 0) > 0;
+        const FSReadWatchC watch;
+        const int count = idexStorage().countItems(s.jobName, FS_CONTENT_FIXPOINT, 0);
+        if (count < 0 || watch.failed())
+        {
+            idexSetFirstError(IDEX_IMPORT_JOB_FAILED);
+            return IDEX_RC_ABORTED;
+        }
+        s.emptyPending = count > 0;
         return IDEX_RC_OK;
+    }
+    if (job == IDEX_JOB_UNREADABLE)
+    {
+        idexSetFirstError(IDEX_IMPORT_JOB_FAILED);
+        return IDEX_RC_ABORTED;
     }
     if (getJobMemoryUsePercent() < IDEX_MIN_FREE_PERCENT)
         return IDEX_RC_OK;
     // The start-up clean-up of text 1011 deletes the measurement job of the
-    // name too: the name goes there only when no such job exists.
+    // name too: the name goes there only when no such job exists (one that
+    // could not be looked up may).
+    const FSReadWatchC watch;
     FSRecordRefT measurement;
     const bool measurementExists = findJobRecord(s.jobName, measurement) &&
                                    idexStorage().getContentType(measurement) == FS_CONTENT_MEASUREMENT;
+    if (watch.failed())
+    {
+        idexSetFirstError(IDEX_IMPORT_JOB_FAILED);
+        return IDEX_RC_ABORTED;
+    }
     if (!measurementExists && s.jobName[0] != '\0')
     {
         devSetSysAscii(IDEX_TEXT_IMPORTED_JOB, s.jobName);
@@ -172,15 +209,17 @@ short idexProject()
 }
 
 // The first POINTS table after a PROJECT that found points: they go now,
-// in the table's transaction.
-void idexEmptyJobIfPending()
+// in the table's transaction. False: some could not be read or deleted.
+bool idexEmptyJobIfPending()
 {
     IdexImportStateT& s = s_idexImport;
     if (!s.emptyPending)
-        return;
+        return true;
     s.emptyPending = false;
-    idexDeleteRecords(
-        idexRecordsOf(s.jobName, FS_CONTENT_FIXPOINT, {FS_ITEM_FIXED_POINT, FS_ITEM_UGT_FIXED_POINT}, false));
+    const FSReadWatchC watch;
+    const std::vector<FSRecordRefT> points =
+        idexRecordsOf(s.jobName, FS_CONTENT_FIXPOINT, {FS_ITEM_FIXED_POINT, FS_ITEM_UGT_FIXED_POINT}, false);
+    return !watch.failed() && idexDeleteRecords(points);
 }
 
 short idexPoint(const IdexPointRecordT& row)
@@ -189,7 +228,11 @@ short idexPoint(const IdexPointRecordT& row)
     const bool elevation = (row.flags & IDEX_POINT_NO_ELEVATION) == 0;
     if (!position && !elevation)
         return IDEX_RC_ABORTED;
-    idexEmptyJobIfPending();
+    if (!idexEmptyJobIfPending())
+    {
+        idexSetFirstError(IDEX_IMPORT_POINT_FAILED);
+        return IDEX_RC_ABORTED;
+    }
     FSFixedPointC point;
     point.setJobName(s_idexImport.jobName);
     point.setPointClass(0);
@@ -240,10 +283,14 @@ bool idexStoreCodeListName(const char* name)
 {
     FSStorageC& storage = idexStorage();
     const bool own = !storage.getConnection().isInTransaction() && storage.transaction(FSStorageC::TRANSACTION_BEGIN);
-    idexDeleteRecords(idexRecordsOf(FS_CODELIST_JOB, FS_CONTENT_CODELIST, {FS_ITEM_CODELIST_NAME}, false));
+    // Names that could not be read may be there: no second one beside them.
+    const FSReadWatchC watch;
+    const std::vector<FSRecordRefT> names =
+        idexRecordsOf(FS_CODELIST_JOB, FS_CONTENT_CODELIST, {FS_ITEM_CODELIST_NAME}, false);
+    bool stored = !watch.failed() && idexDeleteRecords(names);
     FSCodelistNameC record;
     record.setName(name);
-    const bool stored = record.store();
+    stored = stored && record.store();
     if (own)
         storage.transaction(stored ? FSStorageC::TRANSACTION_COMMIT : FSStorageC::TRANSACTION_ROLLBACK);
     return stored;
@@ -489,14 +536,21 @@ short idexStoreCodeTable()
     const bool own = !storage.getConnection().isInTransaction();
     if (own && !storage.transaction(FSStorageC::TRANSACTION_BEGIN))
         return IDEX_TABLE_FULL;
+    // What decides between replacing and adding, and what is replaced or
+    // kept, must have been read: a name or code that could not be may be
+    // there, and the list would grow beside it.
+    const FSReadWatchC watch;
     const std::vector<FSRecordRefT> names =
         idexRecordsOf(FS_CODELIST_JOB, FS_CONTENT_CODELIST, {FS_ITEM_CODELIST_NAME}, false);
     std::set<std::string> stored;
-    bool ok = true;
-    if (!names.empty())
-        ok = idexDeleteRecords(idexRecordsOf(FS_CODELIST_JOB, FS_CONTENT_CODELIST,
-                                             {FS_ITEM_CODELIST_NAME, FS_ITEM_CODELIST}, false));
-    else
+    bool ok = !watch.failed();
+    if (ok && !names.empty())
+    {
+        const std::vector<FSRecordRefT> old =
+            idexRecordsOf(FS_CODELIST_JOB, FS_CONTENT_CODELIST, {FS_ITEM_CODELIST_NAME, FS_ITEM_CODELIST}, false);
+        ok = !watch.failed() && idexDeleteRecords(old);
+    }
+    else if (ok)
     {
         // Codes kept from before are not stored again.
         for (const FSRecordRefT& ref :
@@ -506,6 +560,7 @@ short idexStoreCodeTable()
             if (old.load(ref))
                 stored.insert(old.getCode());
         }
+        ok = !watch.failed();
     }
     const std::string current = CodeListManagerC::instance()->getCode();
     bool currentKept = false;
@@ -543,22 +598,27 @@ short idexStoreCodeTable()
 
 bool idexTrimCodeList(std::int32_t n, bool fromStart)
 {
+    // One transaction: a code that could not be read or deleted keeps the
+    // list whole, never trimmed by some (the first n counted from codes
+    // that could not be read would be the wrong ones).
+    FSWriteTransactionC whole(nullptr, {});
+    const FSReadWatchC watch;
     // The references first: deleting while walking would move the walk.
     const std::vector<FSRecordRefT> codes =
         idexRecordsOf(FS_CODELIST_JOB, FS_CONTENT_CODELIST, {FS_ITEM_CODELIST}, true);
     const std::size_t kept = n > 0 ? static_cast<std::size_t>(n) : 0;
-    bool deleted = true;
-    for (std::size_t i = 0; i < codes.size(); ++i)
+    bool deleted = !watch.failed();
+    for (std::size_t i = 0; deleted && i < codes.size(); ++i)
     {
         if (fromStart ? i >= kept : i < kept)
             continue;
         FSCodelistC code;
-        if (!code.load(codes[i]))
-        {
-            deleted = false;
-            continue;
-        }
-        code.deleteStored();
+        deleted = code.load(codes[i]) && code.deleteStored();
     }
-    return deleted;
+    if (!deleted || !whole.commit())
+    {
+        whole.rollback();
+        return false;
+    }
+    return true;
 }

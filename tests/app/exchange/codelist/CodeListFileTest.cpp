@@ -295,3 +295,39 @@ TEST_F(CodeListFileTest, AnAbortedImportRemovesTheNameTheCurrentObjectStored)
     EXPECT_TRUE(storedNames().empty());
     EXPECT_EQ(storedCodeTexts(), (std::vector<std::string>{"OLD"}));
 }
+
+// The code-list job's file held by another program that lets go right after
+// the look-up of the old name record gave up: the rename and the removal
+// change nothing and say so (no second name record beside one that could
+// not be read); let go, the same call acts once.
+TEST_F(HeldFileFixture, ANameRecordThatCannotBeReadIsNeitherReplacedNorRemoved)
+{
+    struct CaseT
+    {
+        const char* what;
+        bool rename;
+        std::vector<std::string> after;
+    } const cases[] = {
+        {"the rename", true, {"New"}},
+        {"the removal", false, {}},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_CODELIST);
+        storeCodeList("Old", {"WALL"});
+        CodeListFileC list;
+        const auto act = [&] { return c.rename ? list.setName("New", 1) == 1 : list.removeStoredName(); };
+        const std::string file = jobFile(FS_CODELIST_JOB, FS_CONTENT_CODELIST);
+        const std::vector<std::string> before = sqliteRows(file);
+        ASSERT_EQ(before.size(), 2u) << "the name and the code";
+        EXPECT_FALSE(whileHeld(FS_CODELIST_JOB, FS_CONTENT_CODELIST, act));
+        EXPECT_EQ(sqliteRows(file), before);
+        EXPECT_STREQ(list.getName(1), "Old");
+
+        EXPECT_TRUE(act());
+        EXPECT_EQ(storedNames(), c.after);
+        EXPECT_EQ(storedCodeTexts(), (std::vector<std::string>{"WALL"}));
+        EXPECT_STREQ(list.getName(1), c.rename ? "New" : "Old");
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@
 #include "devices/EventMgr/EventMgrC.h"
 #include "devices/channels/ComChannelHolderIC.h"
 #include "devices/interface/TSCOMStrEventC.h"
+#include "support/ClockPumpC.h"
+#include "support/LetGoVfs.h"
+#include "support/LockHolderC.h"
+#include "support/SqliteRows.h"
 
 namespace codelisttest
 {
@@ -220,6 +225,55 @@ protected:
 
     FeedLineD m_feed;
     std::FILE* m_file = nullptr;
+};
+
+// Another program (Python's sqlite3) holds a job's file while an action
+// looks up what it deletes or replaces, and lets go right after this
+// process's wait for the file gave up: what the action does next meets a
+// free file. The wait runs on the manual clock.
+class HeldFileFixture : public CodeListFixture
+{
+protected:
+    void SetUp() override
+    {
+        letgovfs::install();
+        CodeListFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        CodeListFixture::TearDown();
+        letgovfs::uninstall();
+    }
+    std::string jobFile(const char* job, int contentType)
+    {
+        return m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName(job, contentType));
+    }
+    // The action's result with the job's file held until the first give-up
+    // (asserts in the caller: the file's rows are the same before and
+    // after).
+    template <class ActionT>
+    auto whileHeld(const char* job, int contentType, ActionT action)
+    {
+        ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+        const std::string file = jobFile(job, contentType);
+        const std::string folder = m_root.host("holder");
+        std::filesystem::create_directories(folder);
+        LockHolderC holder(file, "exclusive", folder);
+        EXPECT_TRUE(holder.holds()) << holder.answer();
+        const std::uint64_t giveUps = connection.getBusyGiveUps();
+        letgovfs::arm(ISDatabaseC::makeFileName(job, contentType),
+                      [&connection, giveUps] { return connection.getBusyGiveUps() > giveUps; },
+                      [&holder] { holder.release(); });
+        auto result = [&] {
+            ::ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+            return action();
+        }();
+        letgovfs::disarm();
+        holder.release();
+        EXPECT_GT(connection.getBusyGiveUps(), giveUps) << "the action met no held file";
+        EXPECT_FALSE(connection.isInTransaction());
+        return result;
+    }
 };
 
 // Joins lines with CR LF, one after the last too.

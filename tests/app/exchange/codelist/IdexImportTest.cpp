@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,21 @@ namespace
 {
 class IdexImportTest : public CodeListFixture
 {
+};
+
+class IdexHeldFile : public HeldFileFixture
+{
+protected:
+    // The code list as names, then codes.
+    static std::vector<std::string> codeList()
+    {
+        std::vector<std::string> out;
+        for (const std::string& n : storedNames())
+            out.push_back("name " + n);
+        for (const std::string& c : storedCodeTexts())
+            out.push_back(c);
+        return out;
+    }
 };
 }
 
@@ -373,4 +389,75 @@ TEST_F(IdexImportTest, WithoutACurrentJobNoJobIsMadeAndNoPointStored)
                                         "\tEND POINTS", "END DATABASE"});
     EXPECT_EQ(importFile(noProject, IDEX_MASK_COORDINATES), IDEX_RC_INPUT_END);
     EXPECT_EQ(idexGetFirstError(), IDEX_IMPORT_POINT_FAILED);
+}
+
+// The job's file held by another program that lets go right after the
+// look-up of what the import replaces (the fixed-point job's count, the
+// code list's name records or codes) gave up: the import ends with its
+// error and the job's rows are as they were, never the new beside the old
+// it could not see. Let go, the same import replaces them once.
+TEST_F(IdexHeldFile, ALookupThatCannotReadWhatItReplacesEndsTheImportAndChangesNothing)
+{
+    const std::string points = crlf(pointFile({pointRow(1, "P1", 10, 20, 30)}));
+    const std::string list =
+        crlf(codeListFile({codeRow("NEW1")}, {"\t\t  \"H\",\t\"NEW1\",\t1,\tINT,\tNO,\tNO;"}));
+    struct CaseT
+    {
+        const char* what;
+        const char* job;
+        int contentType;
+        std::function<void()> prepare;
+        std::function<bool()> act;
+        // The import's first error after the failure; OK for no import.
+        std::int16_t firstError;
+        std::function<std::vector<std::string>()> contents;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+    } const cases[] = {
+        {"a coordinate file into a job with points (its count)", CURRENT, FS_CONTENT_FIXPOINT,
+         [&] {
+             storeFixedJob(CURRENT);
+             storePoint(CURRENT, "A");
+             storePoint(CURRENT, "B");
+         },
+         [&] { return importFile(points, IDEX_MASK_COORDINATES) == IDEX_RC_INPUT_END; }, IDEX_IMPORT_JOB_FAILED,
+         [] { return pointIds(CURRENT); }, {"A", "B"}, {"P1"}},
+        {"a code-list file (the name records)", FS_CODELIST_JOB, FS_CONTENT_CODELIST,
+         [&] { storeCodeList("Old", {"OLD1"}); },
+         [&] { return importFile(list, IDEX_MASK_CODE_LIST) == IDEX_RC_INPUT_END; }, IDEX_IMPORT_CODE_LIST_FAILED,
+         codeList, {"name Old", "OLD1"}, {"name Roads", "OLD1"}},
+        {"the received code table (the names deciding replace or add)", FS_CODELIST_JOB, FS_CONTENT_CODELIST,
+         [&] {
+             storeCodeList("Old", {"OLD1"});
+             idexResetCodeTable();
+             FSCodelistC code;
+             code.setCode("NEW1");
+             ASSERT_EQ(idexAddCode(code), IDEX_TABLE_OK);
+         },
+         [] { return idexStoreCodeTable() == IDEX_TABLE_OK; }, IDEX_IMPORT_OK, codeList, {"name Old", "OLD1"},
+         {"NEW1"}},
+        {"the code list cut back (its codes)", FS_CODELIST_JOB, FS_CONTENT_CODELIST,
+         [&] { storeCodeList("List", {"C1", "C2", "C3"}); }, [] { return idexTrimCodeList(1, false); },
+         IDEX_IMPORT_OK, codeList, {"name List", "C1", "C2", "C3"}, {"name List", "C1"}},
+    };
+    for (const CaseT& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        deleteFixPointJob(CURRENT);
+        FSStorageC::getInstance()->deleteJobs(nullptr, FS_CONTENT_CODELIST);
+        ASSERT_NO_FATAL_FAILURE(c.prepare());
+        ASSERT_EQ(c.contents(), c.before);
+        const std::string file = jobFile(c.job, c.contentType);
+        const std::vector<std::string> rows = sqliteRows(file);
+        EXPECT_FALSE(whileHeld(c.job, c.contentType, c.act));
+        if (c.firstError != IDEX_IMPORT_OK)
+            EXPECT_EQ(idexGetFirstError(), c.firstError);
+        EXPECT_EQ(sqliteRows(file), rows);
+        EXPECT_EQ(c.contents(), c.before);
+        EXPECT_EQ(sysText(1011), "");
+        EXPECT_EQ(status(188), 0);
+
+        EXPECT_TRUE(c.act());
+        EXPECT_EQ(c.contents(), c.after);
+    }
 }

@@ -14,7 +14,12 @@
 #include "FormatterFixture.h"
 #include "app/exchange/alignment/ExportAlnObjC.h"
 #include "app/exchange/alignment/ImportAlnObjC.h"
+#include "app/storage/FSStorageC.h"
 #include "platform/CoreTypes.h"
+#include "support/ClockPumpC.h"
+#include "support/LetGoVfs.h"
+#include "support/LockHolderC.h"
+#include "support/SqliteRows.h"
 
 namespace alignmentfilestest
 {
@@ -183,5 +188,71 @@ TEST_F(AlignmentFilesTest, HeaderNamesAndTheLineLimit)
     // The failed import leaves no job behind.
     double start = 0.0;
     EXPECT_TRUE(readBack("ALN_SHORT", start).empty());
+}
+
+// The alignment job's file held by another program that lets go right after
+// the import's look-up of an alignment of the file's name gave up: the
+// import is refused at its header as for one that is there, and the job's
+// rows stay (no second alignment of the name, nothing of the file). Let go,
+// the same file is refused for the alignment it finds.
+class AlignmentFilesHeld : public AlignmentFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        letgovfs::install();
+        AlignmentFilesTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AlignmentFilesTest::TearDown();
+        letgovfs::uninstall();
+    }
+};
+
+TEST_F(AlignmentFilesHeld, AnAlignmentThatCannotBeLookedForRefusesTheImport)
+{
+    const std::string name = ISDatabaseC::makeFileName("ALN_SHORT", FS_CONTENT_ALIGNMENT);
+    const std::string file = m_root.host("Internal Memory/DB/" + name);
+    storeHorizontal("ALN_SHORT", 0.0, {{FS_ITEM_ALIGNMENT_LINE, 100.0, 0.0, 0.0}});
+    const std::vector<std::string> lines = {"41....+000SHORT 42....+HZALIGNM 43....+STACOORD ",
+                                            "11...0+00000000 71....+STRAIGHT 72....+00000NON 81...0+01000000 "
+                                            "82...0+02000000 ",
+                                            "11...0+00050000 71....+00000EOP 72....+00000NON 81...0+01050000 "
+                                            "82...0+02000000 "};
+    const std::vector<std::string> before = sqliteRows(file);
+    ASSERT_FALSE(before.empty());
+    ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+    const std::string folder = m_root.host("holder");
+    std::filesystem::create_directories(folder);
+    std::vector<int> answers;
+    {
+        LockHolderC holder(file, "exclusive", folder);
+        ASSERT_TRUE(holder.holds()) << holder.answer();
+        const std::uint64_t giveUps = connection.getBusyGiveUps();
+        // The look-up reads the count and then the first row: let go after
+        // both gave up (after the count alone, the row read finds it).
+        letgovfs::arm(name, [&] { return connection.getBusyGiveUps() > giveUps + 1; }, [&] { holder.release(); });
+        {
+            ::ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+            answers = importLines(lines);
+        }
+        letgovfs::disarm();
+        holder.release();
+        EXPECT_GT(connection.getBusyGiveUps(), giveUps + 1);
+    }
+    EXPECT_EQ(answers, (std::vector<int>{0}));
+    EXPECT_FALSE(connection.isInTransaction());
+    EXPECT_EQ(sqliteRows(file), before);
+
+    // Let go: refused for the alignment that is there, as before.
+    EXPECT_EQ(importLines(lines), (std::vector<int>{0}));
+    EXPECT_EQ(sqliteRows(file), before);
+    // Without it, the file is stored once.
+    char job[FS_TEXT_CAPACITY] = "ALN_SHORT";
+    ASSERT_TRUE(deleteAlignmentJob(job, sizeof job));
+    EXPECT_EQ(importLines(lines), (std::vector<int>{1, 1, 1}));
+    double start = 0.0;
+    EXPECT_EQ(readBack("ALN_SHORT", start).size(), 2u);
 }
 } // namespace alignmentfilestest
