@@ -1619,6 +1619,15 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
         resumeTransaction(suspended);
         return false;
     }
+    // A file another program holds stays: this host would take its name away
+    // under that program, whose writes would then go to a file no one finds.
+    std::string host;
+    if (hostPathOf(file, host) && ISConnectionC::isHeldElsewhere(host))
+    {
+        devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not deleted: another program holds it", file.c_str());
+        resumeTransaction(suspended);
+        return false;
+    }
     attached = isAttached(alias) ? 1 : 0;
     // A file that cannot be detached is left alone: deleting it under an
     // open attachment would leave its alias in use.
@@ -1702,6 +1711,17 @@ ISDatabaseC::LookupT ISDatabaseC::lookupJob(const std::string& name, int content
     alias = dbName;
     jobId = id;
     return LOOKUP_OK;
+}
+
+bool ISDatabaseC::isJobFileHeldElsewhere(const std::string& name, int contentType)
+{
+    ISConnectionC::ValuesT values{ISBindValueT::ofText(name), ISBindValueT::ofInt(contentType)};
+    ISResultT result;
+    if (m_connection.query("SELECT fs_filename FROM temp.fs_jobs WHERE fs_jobname=? AND fs_contenttype=?;", &values,
+                           result) != ISConnectionC::RC_ROW)
+        return false;
+    std::string host;
+    return hostPathOf(result.getText(0), host) && ISConnectionC::isHeldElsewhere(host);
 }
 
 bool ISDatabaseC::findJob(const std::string& name, int contentType, std::string& alias, int& jobId)
