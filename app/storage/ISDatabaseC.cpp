@@ -1619,15 +1619,6 @@ bool ISDatabaseC::deleteJobDatabase(const std::string& alias)
         resumeTransaction(suspended);
         return false;
     }
-    // A file another program holds stays: this host would take its name away
-    // under that program, whose writes would then go to a file no one finds.
-    std::string host;
-    if (hostPathOf(file, host) && ISConnectionC::isHeldElsewhere(host))
-    {
-        devDbgLogPrintf("FS", "ISDatabaseC", "Job file %s not deleted: another program holds it", file.c_str());
-        resumeTransaction(suspended);
-        return false;
-    }
     attached = isAttached(alias) ? 1 : 0;
     // A file that cannot be detached is left alone: deleting it under an
     // open attachment would leave its alias in use.

@@ -110,6 +110,14 @@ bool serialJobHasPart(const std::string& name, int contentType)
     return ref.isValid();
 }
 
+// Whether another program holds the file of that part of the job: the host
+// would delete it under that program, whose writes would then go to a file
+// no one finds.
+bool serialJobPartHeld(const std::string& name, int contentType)
+{
+    return FSStorageC::getInstance()->getDatabase().isJobFileHeldElsewhere(name, contentType);
+}
+
 // The delete of one part: a part that was not there is no failure, one the
 // registry still names after its delete is.
 bool serialJobDeletePart(FSJobC& job, int contentType)
@@ -139,7 +147,7 @@ bool serialJobErasePart(int n, int contentType, bool recreate)
         return false;
     const int otherType = contentType == FS_CONTENT_MEASUREMENT ? FS_CONTENT_FIXPOINT : FS_CONTENT_MEASUREMENT;
     const bool otherKept = !recreate && serialJobHasPart(name, otherType);
-    if (watch.failed())
+    if (watch.failed() || serialJobPartHeld(name, contentType))
         return false;
     const bool deleted = serialJobDeletePart(*job, contentType);
     serialJobReleaseFullMark();
@@ -379,9 +387,7 @@ bool eraseSerialJob(int n)
     if (job == nullptr || watch.failed())
         return false;
     // Both parts go or neither: one another program holds keeps the job.
-    ISDatabaseC& database = FSStorageC::getInstance()->getDatabase();
-    if (database.isJobFileHeldElsewhere(name, FS_CONTENT_MEASUREMENT) ||
-        database.isJobFileHeldElsewhere(name, FS_CONTENT_FIXPOINT))
+    if (serialJobPartHeld(name, FS_CONTENT_MEASUREMENT) || serialJobPartHeld(name, FS_CONTENT_FIXPOINT))
         return false;
     const bool measDeleted = serialJobDeletePart(*job, FS_CONTENT_MEASUREMENT);
     const bool fixDeleted = measDeleted && serialJobDeletePart(*job, FS_CONTENT_FIXPOINT);
