@@ -1704,6 +1704,17 @@ ISDatabaseC::LookupT ISDatabaseC::lookupJob(const std::string& name, int content
     return LOOKUP_OK;
 }
 
+bool ISDatabaseC::isJobFileHeldElsewhere(const std::string& name, int contentType)
+{
+    ISConnectionC::ValuesT values{ISBindValueT::ofText(name), ISBindValueT::ofInt(contentType)};
+    ISResultT result;
+    if (m_connection.query("SELECT fs_filename FROM temp.fs_jobs WHERE fs_jobname=? AND fs_contenttype=?;", &values,
+                           result) != ISConnectionC::RC_ROW)
+        return false;
+    std::string host;
+    return hostPathOf(result.getText(0), host) && ISConnectionC::isHeldElsewhere(host);
+}
+
 bool ISDatabaseC::findJob(const std::string& name, int contentType, std::string& alias, int& jobId)
 {
     return lookupJob(name, contentType, alias, jobId) == LOOKUP_OK;

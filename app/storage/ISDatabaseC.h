@@ -188,6 +188,10 @@ public:
     // A job (its name) one of whose files is busy in this action and not
     // told yet, taken as told; false when there is none.
     bool takeBusyJob(std::string& name);
+    // Whether another program holds the registered file of this job now (a
+    // lock that keeps a writer from committing): on this host a delete would
+    // take the name away under that program. False for a job not registered.
+    bool isJobFileHeldElsewhere(const std::string& name, int contentType);
     // The end of a user action: the files found busy in it are forgotten,
     // the next action waits for them again.
     void endAction();

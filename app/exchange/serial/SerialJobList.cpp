@@ -8,9 +8,12 @@
 #include "app/framework/DevFacade.h"
 #include "app/framework/TimeStampT.h"
 #include "app/services/CurrentJob.h"
+#include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSJobIteratorC.h"
+#include "app/storage/FSReadWatchC.h"
 #include "app/storage/FSStorageC.h"
+#include "app/storage/ISDatabaseC.h"
 
 namespace
 {
@@ -92,23 +95,68 @@ std::unique_ptr<FSJobC> serialJobLoadEntry(int n, std::string& name)
     return job;
 }
 
+// Whether the job has a part of that content: its job record read. A read
+// that fails answers false too; the caller's read watch tells them apart.
+bool serialJobHasPart(const std::string& name, int contentType)
+{
+    FSItemIteratorC it;
+    it.setJobName(name.c_str());
+    it.setContentType(contentType);
+    it.addItemType(FS_ITEM_JOB);
+    if (!it.start(false))
+        return false;
+    FSRecordRefT ref;
+    it.getCurrentRef(ref);
+    return ref.isValid();
+}
+
+// Whether another program holds the file of that part of the job: the host
+// would delete it under that program, whose writes would then go to a file
+// no one finds.
+bool serialJobPartHeld(const std::string& name, int contentType)
+{
+    return FSStorageC::getInstance()->getDatabase().isJobFileHeldElsewhere(name, contentType);
+}
+
+// The delete of one part: a part that was not there is no failure, one the
+// registry still names after its delete is.
+bool serialJobDeletePart(FSJobC& job, int contentType)
+{
+    const bool deleted = contentType == FS_CONTENT_MEASUREMENT ? job.deleteMeasJob() : job.deleteFixPointJob();
+    if (deleted)
+        return true;
+    std::string alias;
+    int jobId = 0;
+    return FSStorageC::getInstance()->getDatabase().lookupJob(job.getName(), contentType, alias, jobId) ==
+           ISDatabaseC::LOOKUP_NOT_REGISTERED;
+}
+
 // The erase of one part of job n (measurements or fixed points): when the
 // other part keeps the name alive, true when none of the erased part's
 // records is left; else (or with recreate) an empty job of the erased kind
-// is stored under the name and made current.
+// is stored under the name and made current. What decides it is read before
+// anything goes: a read that fails (another program holds the job's file,
+// I/O) could take a part for missing, so the erase then changes nothing and
+// fails, as does a delete that fails.
 bool serialJobErasePart(int n, int contentType, bool recreate)
 {
+    FSReadWatchC watch;
     std::string name;
     std::unique_ptr<FSJobC> job = serialJobLoadEntry(n, name);
     if (job == nullptr)
         return false;
-    if (contentType == FS_CONTENT_MEASUREMENT)
-        job->deleteMeasJob();
-    else
-        job->deleteFixPointJob();
+    const int otherType = contentType == FS_CONTENT_MEASUREMENT ? FS_CONTENT_FIXPOINT : FS_CONTENT_MEASUREMENT;
+    const bool otherKept = !recreate && serialJobHasPart(name, otherType);
+    if (watch.failed() || serialJobPartHeld(name, contentType))
+        return false;
+    const bool deleted = serialJobDeletePart(*job, contentType);
     serialJobReleaseFullMark();
-    FSRecordRefT ref;
-    if (!recreate && findJobRecord(name.c_str(), ref))
+    if (!deleted)
+    {
+        rebuildSerialJobList();
+        return false;
+    }
+    if (otherKept)
     {
         rebuildSerialJobList();
         const int number = findJobListEntry(name.c_str());
@@ -298,8 +346,14 @@ bool createSerialJob(const char* name, int n, const char* creator, const char* n
 {
     if (name == nullptr || name[0] == '\0')
         return false;
+    // A lookup that failed (the job's file held by another program, I/O)
+    // is not "no such job": a second job of the name is never made.
+    FSReadWatchC watch;
     FSRecordRefT ref;
-    if (findJobRecord(name, ref))
+    const bool found = findJobRecord(name, ref);
+    if (watch.failed())
+        return false;
+    if (found)
     {
         rebuildSerialJobList();
         return findJobListEntry(name) == n;
@@ -325,15 +379,21 @@ bool createSerialJob(const char* name, int n, const char* creator, const char* n
 
 bool eraseSerialJob(int n)
 {
+    // A lookup that failed (the job's file held by another program, I/O)
+    // is not "no such job": nothing goes.
+    FSReadWatchC watch;
     std::string name;
     std::unique_ptr<FSJobC> job = serialJobLoadEntry(n, name);
-    if (job == nullptr)
+    if (job == nullptr || watch.failed())
         return false;
-    job->deleteJob();
+    // Both parts go or neither: one another program holds keeps the job.
+    if (serialJobPartHeld(name, FS_CONTENT_MEASUREMENT) || serialJobPartHeld(name, FS_CONTENT_FIXPOINT))
+        return false;
+    const bool measDeleted = serialJobDeletePart(*job, FS_CONTENT_MEASUREMENT);
+    const bool fixDeleted = measDeleted && serialJobDeletePart(*job, FS_CONTENT_FIXPOINT);
     serialJobReleaseFullMark();
     rebuildSerialJobList();
-    FSRecordRefT ref;
-    if (findJobRecord(name.c_str(), ref))
+    if (!fixDeleted)
         return false;
     selectValidCurrentJob();
     return true;

@@ -26,6 +26,11 @@
 #include "app/storage/FSItemIteratorC.h"
 #include "app/storage/FSJobC.h"
 #include "app/storage/FSTolTraverseC.h"
+#include "app/storage/FSMeasurementC.h"
+#include "app/storage/ISDatabaseC.h"
+#include "support/LetGoVfs.h"
+#include "support/LockHolderC.h"
+#include "support/SqliteRows.h"
 
 namespace
 {
@@ -461,5 +466,208 @@ TEST_F(SerialOnlineTest, TheTimeOutEndsTheApplicationWithReply1)
         delete command;
     }
     getSerialTimeoutTimer().release();
+}
+
+class SerialEraseHeldFile : public SerialOnlineTest
+{
+protected:
+    void SetUp() override
+    {
+        letgovfs::install();
+        SerialOnlineTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SerialOnlineTest::TearDown();
+        letgovfs::uninstall();
+    }
+    std::string jobFile(const char* job, int contentType)
+    {
+        return m_root.host("Internal Memory/DB/" + ISDatabaseC::makeFileName(job, contentType));
+    }
+    static void storeMeasurement(const char* job, const char* id)
+    {
+        FSMeasurementC m;
+        m.setJobName(job);
+        m.setPointId(id);
+        m.setHz(0.5);
+        m.setV(1.5);
+        m.setSlopeDistance(12.5);
+        m.setHasDistance(true);
+        ASSERT_TRUE(m.store());
+    }
+    int jobWithBothParts();
+    template <class ActionT>
+    auto whileHeld(const std::string& file, const std::string& how, bool letGo, ActionT action)
+    {
+        ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+        const std::string folder = m_root.host("holder");
+        std::filesystem::create_directories(folder);
+        LockHolderC holder(file, how, folder);
+        EXPECT_TRUE(holder.holds()) << holder.answer();
+        const std::uint64_t giveUps = connection.getBusyGiveUps();
+        if (letGo)
+            letgovfs::arm(std::filesystem::path(file).filename().string(),
+                          [&connection, giveUps] { return connection.getBusyGiveUps() > giveUps; },
+                          [&holder] { holder.release(); });
+        auto result = [&] {
+            ::ClockPumpC pump(m_clock, ISConnectionC::BUSY_PAUSE_MS);
+            return action();
+        }();
+        letgovfs::disarm();
+        holder.release();
+        EXPECT_FALSE(connection.isInTransaction());
+        FSStorageC::getInstance()->endUserAction();
+        return result;
+    }
+    std::vector<std::string> sendHeld(const std::string& line, const std::string& file, const std::string& how,
+                                      bool letGo);
+};
+
+// The job D with both parts: two measurements and two fixed points; current.
+// Its number in the list.
+int SerialEraseHeldFile::jobWithBothParts()
+{
+    FSStorageC::destroyInstance();
+    std::filesystem::remove_all(m_root.host("Internal Memory/DB"));
+    std::filesystem::create_directories(m_root.host("Internal Memory/DB"));
+    storeJob("D", FS_CONTENT_MEASUREMENT);
+    storeMeasurement("D", "M1");
+    storeMeasurement("D", "M2");
+    storeJob("D", FS_CONTENT_FIXPOINT);
+    storePoint("D", "P1");
+    storePoint("D", "P2");
+    EXPECT_EQ(devSetSysAscii(913, "D"), 0);
+    rebuildSerialJobList();
+    return findJobListEntry("D");
+}
+
+// What the computer gets for the line while another program holds the job
+// file: throughout, or let go right after this program's first read gave up
+// on it (what follows meets a free file).
+std::vector<std::string> SerialEraseHeldFile::sendHeld(const std::string& line, const std::string& file,
+                                                       const std::string& how, bool letGo)
+{
+    return whileHeld(file, how, letGo, [&] { return send(line.c_str()); });
+}
+
+// An erase over the line whose job file another program holds changes
+// nothing and is refused (before: the held file was deleted under that
+// program, or its part was taken for missing and the erase answered as done,
+// with counts a failed read gave as 0); let go, the same line erases once.
+TEST_F(SerialEraseHeldFile, AnEraseOfAHeldJobChangesNothingAndIsRefusedLetGoItErasesOnce)
+{
+    struct CaseT
+    {
+        const char* line; // "#" stands for D's number
+        int held;
+        const char* how;
+        bool letGo;
+        const char* after; // the answer once let go
+        int erased;        // the parts gone then: 1 measurements, 2 fixed points, 3 both
+    };
+    const int M = FS_CONTENT_MEASUREMENT;
+    const int F = FS_CONTENT_FIXPOINT;
+    const CaseT cases[] = {
+        {"JOB/ERASE/#", M, "exclusive", false, ",1,0,0", 3},
+        {"JOB/ERASE/#", F, "exclusive", false, ",1,0,0", 3},
+        {"JOB/ERASE/#", M, "exclusive", true, ",1,0,0", 3},
+        {"JOB/ERASE/#", F, "exclusive", true, ",1,0,0", 3},
+        // A reader of the fixed points: its file is read, not deleted, and
+        // the measurements stay with it.
+        {"JOB/ERASE/#", F, "read", false, ",1,0,0", 3},
+        {"JOB/ERASE/COORD/#", M, "exclusive", false, "D,1,0,3", 2},
+        {"JOB/ERASE/COORD/#", F, "exclusive", false, "D,1,0,3", 2},
+        {"JOB/ERASE/COORD/#", M, "exclusive", true, "D,1,0,3", 2},
+        {"JOB/ERASE/OBSERV/#", M, "exclusive", false, "D,1,2,0", 1},
+        {"JOB/ERASE/OBSERV/#", F, "exclusive", false, "D,1,2,0", 1},
+        {"JOB/ERASE/OBSERV/#", F, "exclusive", true, "D,1,2,0", 1},
+        {"ERASE/COORD", M, "exclusive", false, "?", 2},
+        {"ERASE/COORD", F, "exclusive", true, "?", 2},
+        {"ERASE/OBSERV", M, "exclusive", true, "?", 1},
+        {"ERASE/OBSERV", F, "exclusive", false, "?", 1},
+    };
+    for (const CaseT& c : cases)
+    {
+        const int n = jobWithBothParts();
+        ASSERT_EQ(n, 1);
+        std::string line = c.line;
+        if (line.back() == '#')
+            line = line.substr(0, line.size() - 1) + std::to_string(n);
+        SCOPED_TRACE(line + " held " + std::to_string(c.held) + " " + c.how + (c.letGo ? " let go" : ""));
+        const std::string meas = jobFile("D", M);
+        const std::string fix = jobFile("D", F);
+        const std::vector<std::string> measRows = sqliteRows(meas);
+        const std::vector<std::string> fixRows = sqliteRows(fix);
+        ASSERT_EQ(measRows.size(), 3u);
+        ASSERT_EQ(fixRows.size(), 3u);
+
+        EXPECT_EQ(sendHeld(line, c.held == M ? meas : fix, c.how, c.letGo), std::vector<std::string>{"@W127"});
+        EXPECT_EQ(sqliteRows(meas), measRows);
+        EXPECT_EQ(sqliteRows(fix), fixRows);
+        EXPECT_EQ(currentJob(), "D");
+        EXPECT_EQ(send("JOB/CONF"), std::vector<std::string>{"D,1,2,3"});
+
+        // Let go: the same line erases once.
+        EXPECT_EQ(send(line.c_str()), std::vector<std::string>{c.after});
+        EXPECT_EQ(std::filesystem::exists(meas), (c.erased & 1) == 0);
+        EXPECT_EQ(std::filesystem::exists(fix), (c.erased & 2) == 0);
+        if ((c.erased & 1) == 0)
+            EXPECT_EQ(sqliteRows(meas), measRows);
+        if ((c.erased & 2) == 0)
+            EXPECT_EQ(sqliteRows(fix), fixRows);
+    }
+}
+
+// Coordinates the computer sends into a numbered job empty its fixed points
+// first: with the measurements' file held, the job's record cannot be told
+// and the receive is refused; nothing is emptied or stored again (before:
+// the points were deleted and the job stored anew, the receive started).
+TEST_F(SerialEraseHeldFile, AReceiveIntoAHeldJobEmptiesNothing)
+{
+    const int n = jobWithBothParts();
+    const std::string meas = jobFile("D", FS_CONTENT_MEASUREMENT);
+    const std::string fix = jobFile("D", FS_CONTENT_FIXPOINT);
+    const std::vector<std::string> measRows = sqliteRows(meas);
+    const std::vector<std::string> fixRows = sqliteRows(fix);
+    const std::string line = "JOB/SND/COORD/" + std::to_string(n);
+    m_line.sent.clear();
+    const bool started = whileHeld(meas, "exclusive", false, [&] {
+        std::unique_ptr<ApplicationC> receive(dispatchSerialCommand(line.c_str(), m_main, true));
+        return receive != nullptr && receive->start();
+    });
+    EXPECT_FALSE(started);
+    EXPECT_EQ(m_line.sent, std::vector<std::string>{"@W127"});
+    EXPECT_EQ(sqliteRows(meas), measRows);
+    EXPECT_EQ(sqliteRows(fix), fixRows);
+
+    // Let go: the receive empties the fixed points once and starts.
+    std::unique_ptr<ApplicationC> receive(dispatchSerialCommand(line.c_str(), m_main, true));
+    ASSERT_NE(receive, nullptr);
+    EXPECT_TRUE(receive->start());
+    EXPECT_EQ(countJobItems("D", FS_CONTENT_FIXPOINT, 0), 0);
+    EXPECT_EQ(sqliteRows(meas), measRows);
+    EXPECT_EQ(currentJob(), "D");
+    receive->stop();
+}
+
+// A job made over the line whose name a held file already carries: a lookup
+// that gave up on the file is not "no such job" (a second job of the name
+// would be made), nor is it the job found: the create fails, the file as it
+// was; let go, the same line confirms the job.
+TEST_F(SerialEraseHeldFile, ACreateWhoseLookupFailsMakesNoSecondJob)
+{
+    storeJob("F", FS_CONTENT_FIXPOINT);
+    storePoint("F", "P1");
+    ASSERT_EQ(devSetSysAscii(913, "F"), 0);
+    rebuildSerialJobList();
+    const std::string fix = jobFile("F", FS_CONTENT_FIXPOINT);
+    const std::vector<std::string> rows = sqliteRows(fix);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(sendHeld("JOB/SET/F/1", fix, "exclusive", true), std::vector<std::string>{"@E174"});
+    EXPECT_EQ(sqliteRows(fix), rows);
+    // Let go: the job is there under number 1, and stays one job.
+    EXPECT_EQ(send("JOB/SET/F/1"), std::vector<std::string>{"F,1,1,0"});
+    EXPECT_EQ(sqliteRows(fix), rows);
 }
 } // namespace
