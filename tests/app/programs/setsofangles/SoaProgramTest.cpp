@@ -20,6 +20,10 @@
 #include "app/storage/FSSoaMeasC.h"
 #include "app/storage/FSSoaMeasIteratorC.h"
 #include "app/storage/ISDatabaseC.h"
+#include "app/storage/FSStorageC.h"
+#include "app/storage/ISConnectionC.h"
+#include "support/LetGoVfs.h"
+#include "support/LockHolderC.h"
 #include "support/SqliteRows.h"
 
 namespace
@@ -517,4 +521,67 @@ TEST_F(SoaProgramTest, TargetsAreEnteredSteppedAndStored)
     ASSERT_EQ(targets().size(), 3u);
     EXPECT_STREQ(targets()[2].m_id2, "T9");
 }
+// Another program holds the job's file while the station is saved, and lets
+// go right after the save's look-up for a stored station of the id gave up:
+// a station that could not be looked for may be there, so nothing is
+// written beside it, the box names the job, the dialog stays with what was
+// entered. Let go, the same key asks to overwrite and replaces it once.
+class SoaProgramHeldTest : public SoaProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        letgovfs::install();
+        SoaProgramTest::SetUp();
+        // The wait for a held file gives up at once: what is tested is what
+        // the give-up leaves.
+        m_retries = FSStorageC::getInstance()->getConnection().setBusyRetries(0);
+    }
+    void TearDown() override
+    {
+        FSStorageC::getInstance()->getConnection().setBusyRetries(m_retries);
+        SoaProgramTest::TearDown();
+        letgovfs::uninstall();
+    }
+    int m_retries = 0;
+};
+
+TEST_F(SoaProgramHeldTest, AStationWhoseLookUpCannotReadWritesNothingBesideIt)
+{
+    openStation();
+    storeStation("S1", 1.2, 2, 1, 1);
+    const std::string name = ISDatabaseC::makeFileName(job(), FS_CONTENT_FIXPOINT);
+    const std::string file = m_root.host("Internal Memory/DB/" + name);
+    const std::vector<std::string> before = sqliteRows(file);
+    ASSERT_FALSE(before.empty());
+    fillStation("S1", 1.55, 3.0, 2.0);
+    {
+        const std::string folder = m_root.host("holder");
+        std::filesystem::create_directories(folder);
+        LockHolderC holder(file, "exclusive", folder);
+        ASSERT_TRUE(holder.holds()) << holder.answer();
+        ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
+        const std::uint64_t giveUps = connection.getBusyGiveUps();
+        // Let go once the look-up's count and its row have both given up.
+        letgovfs::arm(
+            name, [&] { return connection.getBusyGiveUps() >= giveUps + 2; }, [&] { holder.release(); });
+        pushKey(KEY_SOFT1);
+        EXPECT_EQ(boxes([&] { pressSoftkey(SoaSetStationDlgC::KEY_SAVE); }, 1), std::vector<int>{6745});
+        letgovfs::disarm();
+        holder.release();
+        EXPECT_GT(connection.getBusyGiveUps(), giveUps);
+    }
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(topId(), SoaSetStationDlgC::DIALOG_ID);
+    EXPECT_FALSE(work().isStationSet());
+    EXPECT_EQ(sqliteRows(file), before);
+
+    pushKey(KEY_SOFT1);
+    pushKey(KEY_SOFT1);
+    EXPECT_EQ(boxes([&] { pressSoftkey(SoaSetStationDlgC::KEY_SAVE); }, 0), (std::vector<int>{31650, 31654}));
+    EXPECT_EQ(topId(), SoaSetTargetDlgC::DIALOG_ID);
+    ASSERT_EQ(stations().size(), 1u);
+    EXPECT_EQ(stations()[0].m_value1, 1.55);
+}
+
 } // namespace
