@@ -1680,15 +1680,26 @@ TEST_F(ImportHeldTest, AnAppendWhoseIdLookupCannotReadTheJobStoresNothing)
                           "<CgPoints>\n<CgPoint name=\"C1\">600.0 501.0</CgPoint>\n"
                           "<CgPoint name=\"C3\">600.0 503.0</CgPoint>\n</CgPoints>\n</LandXML>\n");
     stickFile("conf.csv", "C1,501.0,600.0,1.0\r\nC3,503.0,600.0,1.0\r\n");
+    // A drawing's points are named by the prefix and their number.
+    stickFile("conf.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n501.0\n20\n600.0\n30\n1.0\n"
+                          "0\nPOINT\n8\n0\n10\n503.0\n20\n600.0\n30\n1.0\n0\nENDSEC\n0\nEOF\n");
+    DxfImportC drawing;
+    drawing.setJobName("CONF");
+    drawing.setIdPrefix("C");
+    DxfImportC::addEntry(drawing.layers(), "0", true);
     struct CaseT
     {
         const char* what;
         const char* file;
         std::function<ImportStatusDlgC*()> make;
+        // The ids of the file's first point (stored in the job too) and its second.
+        const char* first;
+        const char* second;
     } const cases[] = {
-        {"GSI", "CONF.GSI", [] { return new JobImportD("CONF", true); }},
-        {"LandXML", "CONF.XML", [] { return new DAMImpXmlStsDlgC("CONF", true); }},
-        {"ASCII", "conf.csv", [] { return new DAMImpAsciStsDlgC("CONF", true); }},
+        {"GSI", "CONF.GSI", [] { return new JobImportD("CONF", true); }, "C1", "C3"},
+        {"LandXML", "CONF.XML", [] { return new DAMImpXmlStsDlgC("CONF", true); }, "C1", "C3"},
+        {"ASCII", "conf.csv", [] { return new DAMImpAsciStsDlgC("CONF", true); }, "C1", "C3"},
+        {"DXF", "conf.dxf", [&drawing] { return new DAMImpDxfStsDlgC(drawing, true); }, "C1", "C2"},
     };
     ISConnectionC& connection = FSStorageC::getInstance()->getConnection();
     const std::string name = ISDatabaseC::makeFileName("CONF", FS_CONTENT_FIXPOINT);
@@ -1698,8 +1709,8 @@ TEST_F(ImportHeldTest, AnAppendWhoseIdLookupCannotReadTheJobStoresNothing)
     {
         SCOPED_TRACE(c.what);
         makeJob("CONF");
-        fixedPoint("CONF", "C1", 1.0);
-        fixedPoint("CONF", "C2", 2.0);
+        fixedPoint("CONF", c.first, 1.0);
+        fixedPoint("CONF", "K2", 2.0);
         const std::string file = m_root.host("Internal Memory/DB/" + name);
         const std::vector<std::string> before = sqliteRows(file);
         ASSERT_FALSE(before.empty());
@@ -1730,11 +1741,12 @@ TEST_F(ImportHeldTest, AnAppendWhoseIdLookupCannotReadTheJobStoresNothing)
             EXPECT_EQ(topId(), 7700) << "the data manager, to import again";
         }
         EXPECT_EQ(sqliteRows(file), before);
-        EXPECT_EQ(pointIds("CONF"), (std::vector<std::string>{"C1", "C2"}));
+        EXPECT_EQ(pointIds("CONF"), (std::vector<std::string>{c.first, "K2"}));
         m_quill.reset();
         QuillIC::install(nullptr);
 
-        // Let go: asked about C1 once, overwritten once, C3 stored.
+        // Let go: asked about the first point once, overwritten once, the
+        // second stored.
         pick(c.file);
         pushKey(KEY_SOFT4);
         pushKey(KEY_SOFT1);
@@ -1743,7 +1755,7 @@ TEST_F(ImportHeldTest, AnAppendWhoseIdLookupCannotReadTheJobStoresNothing)
         drainPending();
         EXPECT_EQ(again->getState(), ImportStatusDlgC::STATE_SOUND);
         EXPECT_EQ(shown(BOX_POINT_ID), questions + 1);
-        EXPECT_EQ(pointIds("CONF"), (std::vector<std::string>{"C2", "C1", "C3"}));
+        EXPECT_EQ(pointIds("CONF"), (std::vector<std::string>{"K2", c.first, c.second}));
         tick(*again);
         m_quill.reset();
         QuillIC::install(nullptr);
